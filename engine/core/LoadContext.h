@@ -1,0 +1,69 @@
+#pragma once
+// Where a scene load is: which file, object, component and field is being read, and the list of
+// errors found so far. Errors name all four, like a compiler's.
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace hr {
+
+class Registry;
+class Scene;
+class SceneObject;
+
+struct LoadError {
+    std::string file;
+    std::string object;     // "/Root/Child", empty for file-level errors
+    std::string component;  // type name, empty for object-level errors
+    std::string field;      // "onEnter[0].target", empty when not about a field
+    std::string message;
+    int line = 0, column = 0;  // for malformed JSON
+    std::string ToString() const;
+};
+
+std::string JsonKind(const nlohmann::json& j);
+
+class LoadContext {
+public:
+    LoadContext(const Registry& registry, std::vector<LoadError>& errors) : registry_(registry), errors_(errors) {}
+
+    std::string file;
+    std::string object;
+    std::string component;
+    std::string field;
+    Scene* scene = nullptr;            // the scene being loaded, for references
+    const Scene* persistent = nullptr; // objects that survive scene changes, also referable
+
+    /// Records an error at the current place; returns false so readers can `return ctx.Error(..)`.
+    bool Error(std::string message);
+    /// Resolves "/Root/Child" in the scene being loaded; records an error when there is none or
+    /// when the path names more than one object.
+    SceneObject* FindObject(std::string_view path);
+    std::string TypeNameOf(std::type_index t) const;
+    const Registry& GetRegistry() const { return registry_; }
+    std::size_t ErrorCount() const { return errors_.size(); }
+
+    /// Appends to the field path for the scope's life ("[2]", ".target").
+    class FieldScope {
+    public:
+        FieldScope(LoadContext& ctx, const std::string& part) : ctx_(ctx), saved_(ctx.field.size()) {
+            ctx.field += part;
+        }
+        ~FieldScope() { ctx_.field.resize(saved_); }
+        FieldScope(const FieldScope&) = delete;
+        FieldScope& operator=(const FieldScope&) = delete;
+
+    private:
+        LoadContext& ctx_;
+        std::size_t saved_;
+    };
+
+private:
+    const Registry& registry_;
+    std::vector<LoadError>& errors_;
+};
+
+}  // namespace hr

@@ -1,0 +1,49 @@
+#pragma once
+// The game's log: information and error lines to stderr, an optional log file, and an in-memory
+// history that the headless runner and tests read back.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hr {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    static void Write(LogLevel level, std::string_view text);
+
+    /// Appends every later line to `path` (the directory must exist). Empty path closes the file.
+    static bool SetFile(const std::string& path);
+    /// Lines go to stderr unless silenced (tests and the runner's quiet mode).
+    static void SetStderr(bool on);
+    /// Keeps every line in memory for History(); off by default so a long game does not grow.
+    static void SetKeepHistory(bool on);
+    static const std::vector<LogLine>& History();
+    static bool Contains(std::string_view substring);
+    /// Back to the start state: history cleared and off, stderr on, no file.
+    static void Reset();
+};
+
+/// Keeps the log's history for one scope and silences stderr; what tests use to read log lines.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    const std::vector<LogLine>& Lines() const { return Log::History(); }
+    bool Contains(std::string_view s) const { return Log::Contains(s); }
+    int Count(std::string_view s) const;
+};
+
+}  // namespace hr

@@ -1,0 +1,171 @@
+#include "engine/core/Registry.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace hr {
+
+const char* ArgKindName(ArgKind k) {
+    switch (k) {
+        case ArgKind::None: return "none";
+        case ArgKind::Bool: return "bool";
+        case ArgKind::Int: return "int";
+        case ArgKind::Float: return "float";
+        case ArgKind::String: return "string";
+        case ArgKind::Object: return "object";
+    }
+    return "?";
+}
+
+const FieldInfo* ComponentType::FindField(std::string_view n) const {
+    for (const FieldInfo& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OperationInfo* ComponentType::FindOperation(std::string_view n) const {
+    for (const OperationInfo& o : operations)
+        if (o.name == n) return &o;
+    return nullptr;
+}
+
+bool FieldCodec<Color>::Read(const json& j, Color& v, LoadContext& ctx) {
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        for (const auto& e : j)
+            if (!e.is_number()) return ctx.Error("expected [r, g, b] or [r, g, b, a] numbers 0..1");
+        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        return true;
+    }
+    if (j.is_string()) {  // "#rrggbb" or "#rrggbbaa"
+        const std::string s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+            auto byte = [&](int i) { return static_cast<float>(std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16)) / 255.0f; };
+            v = {byte(0), byte(1), byte(2), s.size() == 9 ? byte(3) : 1.0f};
+            return true;
+        }
+    }
+    return ctx.Error("expected a colour [r, g, b(, a)] or \"#rrggbb\", got " + j.dump());
+}
+
+Registry::Registry() {
+    objectOps_.push_back({"SetActive", ArgKind::Bool, [](Trackable& t, const ArgValue& v) {
+                              static_cast<SceneObject&>(t).SetActive(std::get<bool>(v));
+                          }});
+}
+
+void Registry::Add(std::unique_ptr<ComponentType> t) {
+    if (byName_.count(t->name)) {
+        Log::Error("registry: component type '" + t->name + "' registered twice; keeping the first");
+        return;
+    }
+    byName_[t->name] = t.get();
+    byType_[t->type] = t.get();
+    types_.push_back(std::move(t));
+}
+
+const ComponentType* Registry::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const ComponentType* Registry::TypeOf(std::type_index t) const {
+    auto it = byType_.find(t);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const ComponentType* Registry::TypeOf(const hr::Component& c) const { return TypeOf(typeid(c)); }
+
+std::string Registry::NameOf(const hr::Component& c) const {
+    if (const ComponentType* t = TypeOf(c)) return t->name;
+    return c.TypeName().empty() ? typeid(c).name() : c.TypeName();
+}
+
+std::unique_ptr<hr::Component> Registry::Create(std::string_view name) const {
+    const ComponentType* t = Find(name);
+    return t ? t->create() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::string LoadError::ToString() const {
+    std::string s = file;
+    if (line > 0) s += ":" + std::to_string(line) + ":" + std::to_string(column);
+    s += ": error: ";
+    if (!object.empty()) s += object + ": ";
+    if (!component.empty()) s += component + (field.empty() ? ": " : ".");
+    if (!field.empty()) s += (component.empty() ? "" : "") + field + ": ";
+    return s + message;
+}
+
+std::string JsonKind(const json& j) {
+    switch (j.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+        case json::value_t::number_float: return "the number " + j.dump();
+        case json::value_t::string: return "the string " + j.dump();
+        case json::value_t::array: return "a list";
+        case json::value_t::object: return "an object";
+        default: return "a value of unknown kind";
+    }
+}
+
+bool LoadContext::Error(std::string message) {
+    errors_.push_back({file, object, component, field, std::move(message), 0, 0});
+    return false;
+}
+
+std::string LoadContext::TypeNameOf(std::type_index t) const {
+    if (const ComponentType* ct = registry_.TypeOf(t)) return ct->name;
+    return t.name();
+}
+
+SceneObject* LoadContext::FindObject(std::string_view path) {
+    if (path.empty() || path[0] != '/') {
+        Error("object path '" + std::string(path) + "' must start with '/' (paths run from the scene root)");
+        return nullptr;
+    }
+    for (const Scene* s : {static_cast<const Scene*>(scene), persistent}) {
+        if (!s) continue;
+        int count = 0;
+        SceneObject* found = nullptr;
+        // Walk each segment, counting same-named siblings so an ambiguous path is an error.
+        std::vector<SceneObject*> level;
+        for (const auto& r : s->Roots()) level.push_back(r.get());
+        std::string_view rest = path.substr(1);
+        bool ambiguous = false;
+        while (true) {
+            const auto slash = rest.find('/');
+            const std::string_view seg = rest.substr(0, slash);
+            SceneObject* match = nullptr;
+            count = 0;
+            for (SceneObject* o : level)
+                if (o->name == seg) {
+                    if (!match) match = o;
+                    ++count;
+                }
+            if (count > 1) ambiguous = true;
+            if (!match) break;
+            if (slash == std::string_view::npos) {
+                found = match;
+                break;
+            }
+            rest = rest.substr(slash + 1);
+            level.clear();
+            for (const auto& ch : match->Children()) level.push_back(ch.get());
+        }
+        if (found) {
+            if (ambiguous) {
+                Error("object path '" + std::string(path) + "' is ambiguous: siblings share a name");
+                return nullptr;
+            }
+            return found;
+        }
+    }
+    Error("no object at '" + std::string(path) + "'");
+    return nullptr;
+}
+
+}  // namespace hr

@@ -1,0 +1,65 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Engine.h"
+
+namespace hr {
+
+Scene::~Scene() {
+    if (live_) Shutdown();
+}
+
+SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> obj) {
+    obj->scene_ = this;
+    obj->parent_ = nullptr;
+    SceneObject& ref = *obj;
+    roots_.push_back(std::move(obj));
+    if (live_ && ref.activeSelf_) ref.PropagateActivation(true);
+    return ref;
+}
+
+std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& obj) {
+    for (auto it = roots_.begin(); it != roots_.end(); ++it)
+        if (it->get() == &obj) {
+            std::unique_ptr<SceneObject> out = std::move(*it);
+            roots_.erase(it);
+            out->scene_ = nullptr;
+            return out;
+        }
+    return nullptr;
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+    if (path.empty() || path[0] != '/') return nullptr;
+    path.remove_prefix(1);
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& r : roots_)
+        if (r->name == first)
+            return slash == std::string_view::npos ? r.get() : r->Find(path.substr(slash + 1));
+    return nullptr;
+}
+
+void Scene::Activate() {
+    if (live_) return;
+    live_ = true;
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        if (roots_[i]->activeSelf_) roots_[i]->PropagateActivation(true);
+}
+
+namespace {
+void DestroyCallbacks(SceneObject& o) {
+    for (const auto& c : o.Components())
+        if (c->Created()) c->OnDestroy();
+    for (const auto& ch : o.Children()) DestroyCallbacks(*ch);
+}
+}  // namespace
+
+void Scene::Shutdown() {
+    if (!live_) return;
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        if (roots_[i]->ActiveInHierarchy()) roots_[i]->PropagateActivation(false);
+    for (const auto& r : roots_) DestroyCallbacks(*r);
+    live_ = false;
+}
+
+}  // namespace hr

@@ -1,0 +1,59 @@
+#include "engine/platform/Platform.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace hr {
+namespace {
+Platform& Instance() {
+    static Platform p;
+    return p;
+}
+}  // namespace
+
+Platform& Platform::Current() { return Instance(); }
+void Platform::Reset() { Instance() = Platform(); }
+
+void Platform::OpenURL(const std::string& url) {
+    openedUrls_.push_back(url);
+    Log::Info("open url: " + url);
+    if (headless) return;
+    // The address is one argv entry: nothing in it can reach a shell.
+    std::string prog = "xdg-open";
+    std::vector<char*> argv = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        Log::Error("open url: could not start xdg-open for " + url);
+        return;
+    }
+    // Reap it without blocking the frame: xdg-open returns at once after handing off.
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+}
+
+void Platform::SetQualityLevel(int level) { quality_ = std::clamp(level, 0, 2); }
+
+void Platform::Subscribe(Trackable* owner, std::function<void(bool)> fn) {
+    listeners_.push_back({owner ? owner->Id() : HandleId{}, std::move(fn)});
+}
+
+void Platform::Unsubscribe(Trackable* owner) {
+    const HandleId id = owner ? owner->Id() : HandleId{};
+    std::erase_if(listeners_, [id](const Listener& l) { return l.owner == id; });
+}
+
+void Platform::SetPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    const auto snapshot = listeners_;
+    for (const Listener& l : snapshot)
+        if (!l.owner || HandleTable::Resolve(l.owner)) l.fn(paused);
+}
+
+}  // namespace hr

@@ -1,0 +1,58 @@
+#pragma once
+// What the game asks of the device: application identity, web addresses, quitting, graphics
+// quality, frame rate, screen sleep, memory size and foreground/background changes. One
+// instance, reached through Platform::Current(); headless runs record instead of acting.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+
+namespace hr {
+
+class Platform {
+public:
+    static Platform& Current();
+    /// Back to a fresh headless platform (tests, runner start).
+    static void Reset();
+
+    std::string applicationIdentifier = "com.haulroad.game";
+
+    /// Opens `url` in the desktop's browser (xdg-open, spawned with an argument vector, never a
+    /// shell). Headless: only recorded. Every address is recorded either way.
+    void OpenURL(const std::string& url);
+    const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
+    bool headless = true;
+
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    /// Graphics quality 0 (low) .. 2 (high); other values are clamped.
+    void SetQualityLevel(int level);
+    int QualityLevel() const { return quality_; }
+
+    int targetFrameRate = -1;  // -1: the host's default
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSleep = -2;
+    int sleepTimeout = kSystemSleep;
+    int systemMemoryMB = 4096;  // device memory; the runner's `device memory` sets it
+
+    /// Foreground (false) / background (true) changes, delivered to listeners whose owner lives.
+    void Subscribe(Trackable* owner, std::function<void(bool paused)> fn);
+    void Unsubscribe(Trackable* owner);
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+
+private:
+    struct Listener {
+        HandleId owner;
+        std::function<void(bool)> fn;
+    };
+    std::vector<std::string> openedUrls_;
+    std::vector<Listener> listeners_;
+    bool quitRequested_ = false;
+    bool paused_ = false;
+    int quality_ = 1;
+};
+
+}  // namespace hr
