@@ -6,7 +6,7 @@
 namespace hr {
 
 class Clock {
-public:
+  public:
     /// Starts a new frame that lasted `realSeconds` of wall time.
     void Advance(double realSeconds) {
         unscaledDeltaTime = realSeconds;
@@ -17,9 +17,9 @@ public:
     }
     void SetTimeScale(double s) { timeScale = s < 0 ? 0 : s; }
 
-    double time = 0;           // game time at the start of this frame, seconds
-    double unscaledTime = 0;   // wall time the game has run, seconds
-    double deltaTime = 0;      // scaled length of this frame
+    double time = 0;          // game time at the start of this frame, seconds
+    double unscaledTime = 0;  // wall time the game has run, seconds
+    double deltaTime = 0;     // scaled length of this frame
     double unscaledDeltaTime = 0;
     double timeScale = 1;
     std::uint64_t frameCount = 0;

@@ -11,7 +11,9 @@ Component::~Component() {
         if (Engine* e = Engine::CurrentOrNull()) e->RemoveLive(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && object_ && object_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && object_ && object_->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -86,6 +88,8 @@ Sequence DelayedCall(std::function<void()> fn, double seconds) {
 }
 }  // namespace
 
-void Component::Invoke(std::function<void()> fn, double seconds) { StartSequence(DelayedCall(std::move(fn), seconds)); }
+void Component::Invoke(std::function<void()> fn, double seconds) {
+    StartSequence(DelayedCall(std::move(fn), seconds));
+}
 
 }  // namespace hr

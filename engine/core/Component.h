@@ -15,7 +15,7 @@ class SceneObject;
 class Collider;  // engine/physics; only passed by reference here
 
 class Component : public Trackable {
-public:
+  public:
     ~Component() override;
 
     SceneObject& Object() const { return *object_; }
@@ -50,7 +50,7 @@ public:
     virtual void OnPointerDown() {}
     virtual void OnPointerUp() {}
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     void Activate();    // object became active in hierarchy
@@ -61,7 +61,7 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
-    bool live_ = false;          // in the engine's update list
+    bool live_ = false;  // in the engine's update list
     std::uint32_t updateSlot_ = 0;
     std::vector<std::uint64_t> sequences_;
 };

@@ -20,8 +20,12 @@ Engine::~Engine() {
     SetCurrentScheduler(previous_ ? &previous_->scheduler : nullptr);
 }
 
-Engine& Engine::Current() { return *g_current; }
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine& Engine::Current() {
+    return *g_current;
+}
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
 
 void Engine::AddLive(Component& c) {
     if (c.live_) return;
@@ -59,7 +63,9 @@ void Engine::RunUpdates() {
         if (c->live_ && c->started_) c->OnUpdate();
 }
 
-void Engine::Destroy(SceneObject& obj) { pendingDestroy_.push_back(&obj); }
+void Engine::Destroy(SceneObject& obj) {
+    pendingDestroy_.push_back(&obj);
+}
 
 void Engine::FlushDestroyed() {
     if (pendingDestroy_.empty()) return;

@@ -20,7 +20,7 @@
 namespace hr {
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -50,7 +50,7 @@ public:
     /// Destroys the object at the end of the frame (never in the middle of a callback).
     void Destroy(SceneObject& obj);
 
-private:
+  private:
     friend class Component;
     void AddLive(Component& c);
     void RemoveLive(Component& c);

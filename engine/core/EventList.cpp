@@ -98,7 +98,8 @@ bool ResolveCall(SceneObject& target, std::string_view call, const json* arg, Ev
     const std::string where = target.Path() + " " + std::string(call);
     if (matches == 0) {
         if (!typeName.empty() && typeName != "SceneObject" && !reg.Find(typeName))
-            return ctx.Error("unknown component type '" + std::string(typeName) + "' in call '" + std::string(call) + "'");
+            return ctx.Error("unknown component type '" + std::string(typeName) + "' in call '" +
+                             std::string(call) + "'");
         return ctx.Error("no operation '" + std::string(call) + "' on " + target.Path());
     }
     if (matches > 1)

@@ -15,7 +15,7 @@
 namespace hr {
 
 class EventList {
-public:
+  public:
     struct Call {
         HandleId target;  // component, or the object for object operations
         const OperationInfo* op = nullptr;

@@ -37,7 +37,7 @@ struct Subscriber {
 /// One-shot event: subscribe appends; a raise calls the subscribers in order and then removes
 /// them all. One added during the raise is not called by it and is removed with the rest.
 class OneShotEvent {
-public:
+  public:
     template <class T>
     void Subscribe(T* owner, void (T::*method)()) {
         subscribers_.push_back({detail::KeyOf(owner, method), [owner, method] { (owner->*method)(); }});
@@ -53,14 +53,14 @@ public:
     std::size_t Count() const { return subscribers_.size(); }
     void Clear() { subscribers_.clear(); }
 
-private:
+  private:
     std::vector<detail::Subscriber> subscribers_;
 };
 
 /// Multicast event: subscribe appends (duplicates allowed); unsubscribe removes the last equal
 /// entry; a raise calls the list as it stood when the raise began.
 class MulticastEvent {
-public:
+  public:
     template <class T>
     void Subscribe(T* owner, void (T::*method)()) {
         subscribers_.push_back({detail::KeyOf(owner, method), [owner, method] { (owner->*method)(); }});
@@ -84,7 +84,7 @@ public:
     bool Empty() const { return subscribers_.empty(); }
     void Clear() { subscribers_.clear(); }
 
-private:
+  private:
     std::vector<detail::Subscriber> subscribers_;
 };
 

@@ -17,7 +17,7 @@ class Trackable;
 
 /// The table of live trackables. Main thread only.
 class HandleTable {
-public:
+  public:
     static HandleId Add(Trackable* t);
     static void Remove(HandleId id);
     static Trackable* Resolve(HandleId id) {
@@ -28,7 +28,7 @@ public:
     }
     static std::size_t LiveCount();
 
-private:
+  private:
     struct Slot {
         Trackable* ptr = nullptr;
         std::uint32_t generation = 1;
@@ -39,22 +39,23 @@ private:
 
 /// Base of everything a handle can point at: scene objects and components.
 class Trackable {
-public:
+  public:
     Trackable() : id_(HandleTable::Add(this)) {}
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
     virtual ~Trackable() { HandleTable::Remove(id_); }
     HandleId Id() const { return id_; }
 
-private:
+  private:
     HandleId id_;
 };
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
-    Handle(T* p) : id_(p ? static_cast<const Trackable*>(p)->Id() : HandleId{}) {}  // NOLINT: implicit by design
+    Handle(T* p)
+        : id_(p ? static_cast<const Trackable*>(p)->Id() : HandleId{}) {}  // NOLINT: implicit by design
     static Handle FromId(HandleId id) {
         Handle h;
         h.id_ = id;
@@ -66,7 +67,7 @@ public:
     HandleId Id() const { return id_; }
     bool operator==(const Handle& o) const { return id_ == o.id_; }
 
-private:
+  private:
     HandleId id_;
 };
 

@@ -14,7 +14,7 @@ std::optional<Key> KeyFromName(std::string_view name);
 const char* KeyName(Key k);
 
 class Input {
-public:
+  public:
     void SetKey(Key k, bool down) { keys_[static_cast<std::size_t>(k)] = down; }
     bool KeyDown(Key k) const { return keys_[static_cast<std::size_t>(k)]; }
     /// A game controller's stick or trigger for a control, -1..1 (0 when released).
@@ -26,7 +26,7 @@ public:
     /// interact: E or the pad's interact button.
     bool Pressed(std::string_view control) const { return Axis(control) > 0.5f; }
 
-private:
+  private:
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
     float padThrottle_ = 0, padSteer_ = 0, padBrake_ = 0, padInteract_ = 0;
 };

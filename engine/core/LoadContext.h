@@ -27,15 +27,16 @@ struct LoadError {
 std::string JsonKind(const nlohmann::json& j);
 
 class LoadContext {
-public:
-    LoadContext(const Registry& registry, std::vector<LoadError>& errors) : registry_(registry), errors_(errors) {}
+  public:
+    LoadContext(const Registry& registry, std::vector<LoadError>& errors)
+        : registry_(registry), errors_(errors) {}
 
     std::string file;
     std::string object;
     std::string component;
     std::string field;
-    Scene* scene = nullptr;            // the scene being loaded, for references
-    const Scene* persistent = nullptr; // objects that survive scene changes, also referable
+    Scene* scene = nullptr;             // the scene being loaded, for references
+    const Scene* persistent = nullptr;  // objects that survive scene changes, also referable
 
     /// Records an error at the current place; returns false so readers can `return ctx.Error(..)`.
     bool Error(std::string message);
@@ -48,7 +49,7 @@ public:
 
     /// Appends to the field path for the scope's life ("[2]", ".target").
     class FieldScope {
-    public:
+      public:
         FieldScope(LoadContext& ctx, const std::string& part) : ctx_(ctx), saved_(ctx.field.size()) {
             ctx.field += part;
         }
@@ -56,12 +57,12 @@ public:
         FieldScope(const FieldScope&) = delete;
         FieldScope& operator=(const FieldScope&) = delete;
 
-    private:
+      private:
         LoadContext& ctx_;
         std::size_t saved_;
     };
 
-private:
+  private:
     const Registry& registry_;
     std::vector<LoadError>& errors_;
 };

@@ -40,9 +40,15 @@ bool Log::SetFile(const std::string& path) {
     return s.file != nullptr;
 }
 
-void Log::SetStderr(bool on) { State().toStderr = on; }
-void Log::SetKeepHistory(bool on) { State().keepHistory = on; }
-const std::vector<LogLine>& Log::History() { return State().history; }
+void Log::SetStderr(bool on) {
+    State().toStderr = on;
+}
+void Log::SetKeepHistory(bool on) {
+    State().keepHistory = on;
+}
+const std::vector<LogLine>& Log::History() {
+    return State().history;
+}
 
 bool Log::Contains(std::string_view substring) {
     for (const LogLine& l : State().history)
@@ -64,7 +70,9 @@ LogCapture::LogCapture() {
     Log::SetKeepHistory(true);
 }
 
-LogCapture::~LogCapture() { Log::Reset(); }
+LogCapture::~LogCapture() {
+    Log::Reset();
+}
 
 int LogCapture::Count(std::string_view sub) const {
     int n = 0;

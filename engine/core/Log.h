@@ -17,7 +17,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
@@ -36,7 +36,7 @@ public:
 
 /// Keeps the log's history for one scope and silences stderr; what tests use to read log lines.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;

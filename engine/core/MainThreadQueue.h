@@ -8,7 +8,7 @@
 namespace hr {
 
 class MainThreadQueue {
-public:
+  public:
     void Post(std::function<void()> fn) {
         std::lock_guard<std::mutex> lock(mutex_);
         pending_.push_back(std::move(fn));
@@ -28,7 +28,7 @@ public:
         return pending_.size();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
 };

@@ -7,12 +7,18 @@ namespace hr {
 
 const char* ArgKindName(ArgKind k) {
     switch (k) {
-        case ArgKind::None: return "none";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::String: return "string";
-        case ArgKind::Object: return "object";
+        case ArgKind::None:
+            return "none";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::String:
+            return "string";
+        case ArgKind::Object:
+            return "object";
     }
     return "?";
 }
@@ -33,14 +39,17 @@ bool FieldCodec<Color>::Read(const json& j, Color& v, LoadContext& ctx) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         for (const auto& e : j)
             if (!e.is_number()) return ctx.Error("expected [r, g, b] or [r, g, b, a] numbers 0..1");
-        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+             j.size() == 4 ? j[3].get<float>() : 1.0f};
         return true;
     }
     if (j.is_string()) {  // "#rrggbb" or "#rrggbbaa"
         const std::string s = j.get<std::string>();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
             s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-            auto byte = [&](int i) { return static_cast<float>(std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16)) / 255.0f; };
+            auto byte = [&](int i) {
+                return static_cast<float>(std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16)) / 255.0f;
+            };
             v = {byte(0), byte(1), byte(2), s.size() == 9 ? byte(3) : 1.0f};
             return true;
         }
@@ -74,7 +83,9 @@ const ComponentType* Registry::TypeOf(std::type_index t) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-const ComponentType* Registry::TypeOf(const hr::Component& c) const { return TypeOf(typeid(c)); }
+const ComponentType* Registry::TypeOf(const hr::Component& c) const {
+    return TypeOf(typeid(c));
+}
 
 std::string Registry::NameOf(const hr::Component& c) const {
     if (const ComponentType* t = TypeOf(c)) return t->name;
@@ -100,15 +111,22 @@ std::string LoadError::ToString() const {
 
 std::string JsonKind(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return j.get<bool>() ? "true" : "false";
         case json::value_t::number_integer:
         case json::value_t::number_unsigned:
-        case json::value_t::number_float: return "the number " + j.dump();
-        case json::value_t::string: return "the string " + j.dump();
-        case json::value_t::array: return "a list";
-        case json::value_t::object: return "an object";
-        default: return "a value of unknown kind";
+        case json::value_t::number_float:
+            return "the number " + j.dump();
+        case json::value_t::string:
+            return "the string " + j.dump();
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "a value of unknown kind";
     }
 }
 

@@ -60,7 +60,9 @@ template <class E>
 struct EnumNames;  // specialise with `static constexpr std::array<std::string_view, N> names`
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::names;
+};
 
 /// Fields of a plain struct used as a field type (for example a level record).
 template <class R>
@@ -235,11 +237,13 @@ struct FieldCodec {
     static bool Read(const json& j, R& v, LoadContext& ctx) {
         auto& fields = RecordFields<R>::List();
         if (fields.empty()) return ctx.Error("field type is not registered");
-        if (!j.is_object()) return ctx.Error("expected a " + RecordFields<R>::Name() + " object, got " + JsonKind(j));
+        if (!j.is_object())
+            return ctx.Error("expected a " + RecordFields<R>::Name() + " object, got " + JsonKind(j));
         bool ok = true;
         for (auto it = j.begin(); it != j.end(); ++it) {
             LoadContext::FieldScope scope(ctx, "." + it.key());
-            auto f = std::find_if(fields.begin(), fields.end(), [&](const auto& e) { return e.name == it.key(); });
+            auto f =
+                std::find_if(fields.begin(), fields.end(), [&](const auto& e) { return e.name == it.key(); });
             if (f == fields.end()) {
                 ok = ctx.Error("unknown field of " + RecordFields<R>::Name()) && ok;
                 continue;
@@ -290,7 +294,7 @@ struct ArgTraits<SceneObject*> {
     static SceneObject* From(const ArgValue& v) { return std::get<Handle<SceneObject>>(v).Get(); }
 };
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ArgTraits<E> {
     static constexpr ArgKind kind = ArgKind::Int;
     static E From(const ArgValue& v) { return static_cast<E>(std::get<int>(v)); }
@@ -302,18 +306,37 @@ class Registry;
 
 template <class T>
 class ComponentBuilder {
-public:
+  public:
     ComponentBuilder(Registry& r, ComponentType& t) : registry_(r), type_(t) {}
 
     template <class C, class M>
     ComponentBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        type_.fields.push_back(
-            {std::move(name),
-             [member](Component& c, const json& j, LoadContext& ctx) {
-                 return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
-             },
-             [member](const Component& c) { return FieldCodec<M>::Write(static_cast<const T&>(c).*member); }});
+        type_.fields.push_back({std::move(name),
+                                [member](Component& c, const json& j, LoadContext& ctx) {
+                                    return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+                                },
+                                [member](const Component& c) {
+                                    return FieldCodec<M>::Write(static_cast<const T&>(c).*member);
+                                }});
+        return *this;
+    }
+
+    /// A field read and written through accessors, for values the component keeps in range.
+    template <class C, class V, class S>
+    ComponentBuilder& Property(std::string name, V (C::*get)() const, void (S::*set)(V)) {
+        static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<S, T>);
+        type_.fields.push_back({std::move(name),
+                                [set](Component& c, const json& j, LoadContext& ctx) {
+                                    std::remove_cvref_t<V> v{};
+                                    if (!FieldCodec<std::remove_cvref_t<V>>::Read(j, v, ctx)) return false;
+                                    (static_cast<T&>(c).*set)(v);
+                                    return true;
+                                },
+                                [get](const Component& c) {
+                                    return FieldCodec<std::remove_cvref_t<V>>::Write(
+                                        (static_cast<const T&>(c).*get)());
+                                }});
         return *this;
     }
 
@@ -327,33 +350,35 @@ public:
     template <class C, class R, class A>
     ComponentBuilder& Operation(std::string name, R (C::*fn)(A)) {
         using Plain = std::remove_cvref_t<A>;
-        type_.operations.push_back({std::move(name), ArgTraits<Plain>::kind, [fn](Trackable& t, const ArgValue& v) {
-                                        (static_cast<T&>(t).*fn)(ArgTraits<Plain>::From(v));
-                                    }});
+        type_.operations.push_back(
+            {std::move(name), ArgTraits<Plain>::kind,
+             [fn](Trackable& t, const ArgValue& v) { (static_cast<T&>(t).*fn)(ArgTraits<Plain>::From(v)); }});
         return *this;
     }
 
     ComponentType& Type() { return type_; }
 
-private:
+  private:
     Registry& registry_;
     ComponentType& type_;
 };
 
 template <class R>
 class RecordBuilder {
-public:
+  public:
     template <class M>
     RecordBuilder& Field(std::string name, M R::*member) {
-        RecordFields<R>::List().push_back(
-            {std::move(name), [member](R& r, const json& j, LoadContext& ctx) { return FieldCodec<M>::Read(j, r.*member, ctx); },
-             [member](const R& r) { return FieldCodec<M>::Write(r.*member); }});
+        RecordFields<R>::List().push_back({std::move(name),
+                                           [member](R& r, const json& j, LoadContext& ctx) {
+                                               return FieldCodec<M>::Read(j, r.*member, ctx);
+                                           },
+                                           [member](const R& r) { return FieldCodec<M>::Write(r.*member); }});
         return *this;
     }
 };
 
 class Registry {
-public:
+  public:
     Registry();
 
     template <class T>
@@ -386,7 +411,7 @@ public:
     /// Creates a component of a registered type; nullptr when the name is unknown.
     std::unique_ptr<hr::Component> Create(std::string_view name) const;
 
-private:
+  private:
     void Add(std::unique_ptr<ComponentType> t);
     std::vector<std::unique_ptr<ComponentType>> types_;
     std::unordered_map<std::string, ComponentType*> byName_;

@@ -10,7 +10,7 @@
 namespace hr {
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -37,7 +37,7 @@ public:
     /// Disables and destroys every object (called before the scene is deleted).
     void Shutdown();
 
-private:
+  private:
     std::string name_;
     bool live_ = false;
     std::vector<std::unique_ptr<SceneObject>> roots_;

@@ -18,8 +18,9 @@ struct PendingFields {
 };
 
 class Builder {
-public:
-    Builder(const Registry& r, std::vector<LoadError>& errors) : registry_(r), errors_(errors), ctx_(r, errors) {}
+  public:
+    Builder(const Registry& r, std::vector<LoadError>& errors)
+        : registry_(r), errors_(errors), ctx_(r, errors) {}
 
     bool ReadFile(const std::string& file, json& out) {
         std::ifstream in(file, std::ios::binary);
@@ -56,15 +57,16 @@ public:
     }
 
     /// Builds the objects of a list (with includes spliced in) under `parent`, or as scene roots.
-    void BuildList(const json& list, const std::string& file, const std::string& parentPath, SceneObject* parent,
-                   Scene& scene) {
+    void BuildList(const json& list, const std::string& file, const std::string& parentPath,
+                   SceneObject* parent, Scene& scene) {
         for (const json& o : list) BuildObject(o, file, parentPath, parent, scene);
     }
 
-    void BuildObject(const json& o, const std::string& file, const std::string& parentPath, SceneObject* parent,
-                     Scene& scene) {
+    void BuildObject(const json& o, const std::string& file, const std::string& parentPath,
+                     SceneObject* parent, Scene& scene) {
         if (!o.is_object()) {
-            errors_.push_back({file, parentPath.empty() ? "/" : parentPath, "", "", "expected an object, got " + JsonKind(o)});
+            errors_.push_back({file, parentPath.empty() ? "/" : parentPath, "", "",
+                               "expected an object, got " + JsonKind(o)});
             return;
         }
         if (o.contains("include")) {
@@ -72,8 +74,12 @@ public:
             return;
         }
         std::string name = "Object";
-        const std::string at = parentPath + "/" + (o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "?");
-        auto err = [&](std::string field, std::string msg) { errors_.push_back({file, at, "", std::move(field), std::move(msg)}); };
+        const std::string at =
+            parentPath + "/" +
+            (o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "?");
+        auto err = [&](std::string field, std::string msg) {
+            errors_.push_back({file, at, "", std::move(field), std::move(msg)});
+        };
         if (!o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty() ||
             o["name"].get<std::string>().find('/') != std::string::npos)
             err("name", "an object needs a non-empty name without '/'");
@@ -85,40 +91,55 @@ public:
             const json& v = it.value();
             if (k == "name" || k == "components" || k == "children") continue;
             if (k == "tag") {
-                if (v.is_string()) obj->tag = v.get<std::string>();
-                else err("tag", "expected a string");
+                if (v.is_string())
+                    obj->tag = v.get<std::string>();
+                else
+                    err("tag", "expected a string");
             } else if (k == "active") {
-                if (v.is_boolean()) obj->SetActive(v.get<bool>());
-                else err("active", "expected true or false");
+                if (v.is_boolean())
+                    obj->SetActive(v.get<bool>());
+                else
+                    err("active", "expected true or false");
             } else if (k == "position" || k == "scale") {
                 Vec2 p;
                 ctx_.file = file;
                 ctx_.object = at;
                 ctx_.component.clear();
                 ctx_.field = k;
-                if (FieldCodec<Vec2>::Read(v, p, ctx_)) (k == "position" ? obj->transform.localPosition : obj->transform.localScale) = p;
+                if (FieldCodec<Vec2>::Read(v, p, ctx_))
+                    (k == "position" ? obj->transform.localPosition : obj->transform.localScale) = p;
             } else if (k == "rotation") {
-                if (v.is_number()) obj->transform.localRotation = v.get<float>();
-                else err("rotation", "expected a number of degrees");
+                if (v.is_number())
+                    obj->transform.localRotation = v.get<float>();
+                else
+                    err("rotation", "expected a number of degrees");
             } else if (k == "persistent") {
-                if (!v.is_boolean()) err("persistent", "expected true or false");
-                else if (parent) err("persistent", "only a root object can survive scene changes");
-                else if (v.get<bool>()) obj->MarkPersistent();
+                if (!v.is_boolean())
+                    err("persistent", "expected true or false");
+                else if (parent)
+                    err("persistent", "only a root object can survive scene changes");
+                else if (v.get<bool>())
+                    obj->MarkPersistent();
             } else {
-                err(k, "unknown key (expected name, tag, active, position, rotation, scale, persistent, components, children)");
+                err(k,
+                    "unknown key (expected name, tag, active, position, rotation, scale, persistent, "
+                    "components, children)");
             }
         }
         SceneObject* self = parent ? &parent->AddChild(std::move(obj)) : &scene.AddRoot(std::move(obj));
         if (o.contains("components")) {
             const json& comps = o["components"];
-            if (!comps.is_array()) err("components", "expected a list of components");
+            if (!comps.is_array())
+                err("components", "expected a list of components");
             else
                 for (const json& c : comps) BuildComponent(c, file, at, *self);
         }
         if (o.contains("children")) {
             const json& ch = o["children"];
-            if (!ch.is_array()) err("children", "expected a list of objects");
-            else BuildList(ch, file, at, self, scene);
+            if (!ch.is_array())
+                err("children", "expected a list of objects");
+            else
+                BuildList(ch, file, at, self, scene);
         }
     }
 
@@ -126,10 +147,12 @@ public:
                  Scene& scene) {
         const std::string where = parentPath.empty() ? "/" : parentPath;
         if (!o["include"].is_string() || o.size() != 1) {
-            errors_.push_back({file, where, "", "include", "expected { \"include\": \"relative/path.json\" } and nothing else"});
+            errors_.push_back({file, where, "", "include",
+                               "expected { \"include\": \"relative/path.json\" } and nothing else"});
             return;
         }
-        const fs::path target = (fs::path(file).parent_path() / o["include"].get<std::string>()).lexically_normal();
+        const fs::path target =
+            (fs::path(file).parent_path() / o["include"].get<std::string>()).lexically_normal();
         const std::string t = target.string();
         for (const std::string& open : includeStack_)
             if (open == t) {
@@ -141,8 +164,10 @@ public:
         const json& d = *docs_.emplace_back(std::move(doc));
         includeStack_.push_back(t);
         if (d.is_object() && d.contains("objects") && d.size() == 1) {
-            if (d["objects"].is_array()) BuildList(d["objects"], t, parentPath, parent, scene);
-            else errors_.push_back({t, "", "", "objects", "expected a list of objects"});
+            if (d["objects"].is_array())
+                BuildList(d["objects"], t, parentPath, parent, scene);
+            else
+                errors_.push_back({t, "", "", "objects", "expected a list of objects"});
         } else {
             BuildObject(d, t, parentPath, parent, scene);
         }
@@ -193,7 +218,7 @@ public:
     LoadContext& Context() { return ctx_; }
     std::vector<std::unique_ptr<json>> docs_;
 
-private:
+  private:
     const Registry& registry_;
     std::vector<LoadError>& errors_;
     LoadContext ctx_;
@@ -202,7 +227,8 @@ private:
 };
 
 std::unique_ptr<Scene> Load(const Registry& registry, const std::string* text, const std::string& file,
-                            const std::string& name, std::vector<LoadError>& errors, const Scene* persistent) {
+                            const std::string& name, std::vector<LoadError>& errors,
+                            const Scene* persistent) {
     const std::size_t before = errors.size();
     Builder b(registry, errors);
     auto doc = std::make_unique<json>();
@@ -231,8 +257,9 @@ std::unique_ptr<Scene> SceneLoader::LoadFile(const std::string& file, const std:
     return Load(registry_, nullptr, file, name, errors, persistent);
 }
 
-std::unique_ptr<Scene> SceneLoader::LoadText(const std::string& text, const std::string& file, const std::string& name,
-                                             std::vector<LoadError>& errors, const Scene* persistent) const {
+std::unique_ptr<Scene> SceneLoader::LoadText(const std::string& text, const std::string& file,
+                                             const std::string& name, std::vector<LoadError>& errors,
+                                             const Scene* persistent) const {
     return Load(registry_, &text, file, name, errors, persistent);
 }
 

@@ -21,18 +21,18 @@ namespace hr {
 class Registry;
 
 class SceneLoader {
-public:
+  public:
     explicit SceneLoader(const Registry& registry) : registry_(registry) {}
 
     /// Loads `file` as scene `name`. On any error returns nullptr and appends every error found.
     /// `persistent` (may be null) holds objects that references may also name.
-    std::unique_ptr<Scene> LoadFile(const std::string& file, const std::string& name, std::vector<LoadError>& errors,
-                                    const Scene* persistent = nullptr) const;
+    std::unique_ptr<Scene> LoadFile(const std::string& file, const std::string& name,
+                                    std::vector<LoadError>& errors, const Scene* persistent = nullptr) const;
     /// Same, from text already in memory (`file` names it in errors).
     std::unique_ptr<Scene> LoadText(const std::string& text, const std::string& file, const std::string& name,
                                     std::vector<LoadError>& errors, const Scene* persistent = nullptr) const;
 
-private:
+  private:
     const Registry& registry_;
 };
 

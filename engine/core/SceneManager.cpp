@@ -11,11 +11,14 @@
 
 namespace hr {
 
-SceneManager::SceneManager(const Registry& registry) : registry_(registry), persistent_(std::make_unique<Scene>("Persistent")) {
+SceneManager::SceneManager(const Registry& registry)
+    : registry_(registry), persistent_(std::make_unique<Scene>("Persistent")) {
     persistent_->Activate();
 }
 
-SceneManager::~SceneManager() { Shutdown(); }
+SceneManager::~SceneManager() {
+    Shutdown();
+}
 
 void SceneManager::Shutdown() {
     pending_.clear();
@@ -47,7 +50,9 @@ bool SceneManager::Configure(const std::string& contentDir) {
     return true;
 }
 
-void SceneManager::ConfigureScenes(std::vector<std::pair<std::string, std::string>> scenes) { scenes_ = std::move(scenes); }
+void SceneManager::ConfigureScenes(std::vector<std::pair<std::string, std::string>> scenes) {
+    scenes_ = std::move(scenes);
+}
 
 std::vector<std::string> SceneManager::SceneNames() const {
     std::vector<std::string> out;

@@ -17,7 +17,7 @@ class Registry;
 /// A pending scene load. The load completes on a later frame; the scene replaces the live one
 /// once it is complete and `allowSceneActivation` is true.
 class LoadOperation {
-public:
+  public:
     explicit LoadOperation(std::string name) : sceneName(std::move(name)) {}
     const std::string sceneName;
     bool allowSceneActivation = true;
@@ -25,7 +25,7 @@ public:
     bool Failed() const { return failed_; }
     float Progress() const { return done_ ? 1.0f : (scene_ ? 0.9f : 0.0f); }
 
-private:
+  private:
     friend class SceneManager;
     std::unique_ptr<Scene> scene_;
     std::uint64_t requestedFrame_ = 0;
@@ -34,7 +34,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(const Registry& registry);
     ~SceneManager();
     /// Disables and destroys every scene, the persistent one included.
@@ -75,7 +75,7 @@ public:
     bool HasPending() const { return !pending_.empty(); }
     const std::vector<LoadError>& LastErrors() const { return lastErrors_; }
 
-private:
+  private:
     std::unique_ptr<Scene> Build(std::string_view name);
 
     const Registry& registry_;

@@ -37,8 +37,10 @@ void SceneObject::PropagateActivation(bool nowActive) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (ActiveInHierarchy() != nowActive) return;
         Component* c = components_[i].get();
-        if (nowActive) c->Activate();
-        else c->Deactivate();
+        if (nowActive)
+            c->Activate();
+        else
+            c->Deactivate();
     }
     for (std::size_t i = 0; i < children_.size(); ++i) {
         if (ActiveInHierarchy() != nowActive) return;
@@ -73,7 +75,9 @@ SceneObject* SceneObject::Find(std::string_view path) const {
     return const_cast<SceneObject*>(cur);
 }
 
-std::string SceneObject::Path() const { return (parent_ ? parent_->Path() : std::string()) + "/" + name; }
+std::string SceneObject::Path() const {
+    return (parent_ ? parent_->Path() : std::string()) + "/" + name;
+}
 
 bool SceneObject::IsPersistent() const {
     const SceneObject* r = this;

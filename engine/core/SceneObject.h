@@ -23,7 +23,7 @@ struct Transform {
 };
 
 class SceneObject : public Trackable {
-public:
+  public:
     explicit SceneObject(std::string name = "Object");
     ~SceneObject() override;
 
@@ -41,7 +41,9 @@ public:
     SceneObject* Parent() const { return parent_; }
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
     SceneObject& AddChild(std::unique_ptr<SceneObject> child);
-    SceneObject& AddChild(std::string childName) { return AddChild(std::make_unique<SceneObject>(std::move(childName))); }
+    SceneObject& AddChild(std::string childName) {
+        return AddChild(std::make_unique<SceneObject>(std::move(childName)));
+    }
     /// Finds a descendant by a relative path "A/B/C".
     SceneObject* Find(std::string_view relativePath) const;
     /// "/Root/Child": the path by which scene data and scripts name this object.
@@ -94,7 +96,7 @@ public:
     void MarkPersistent() { Root().persistent_ = true; }
     bool IsPersistent() const;
 
-private:
+  private:
     friend class Scene;
     friend class Engine;
     void PropagateActivation(bool nowActive);

@@ -13,8 +13,12 @@ Scheduler& Fallback() {
 constexpr double kSlack = 1e-9;
 }  // namespace
 
-Scheduler& CurrentScheduler() { return g_current ? *g_current : Fallback(); }
-void SetCurrentScheduler(Scheduler* s) { g_current = s; }
+Scheduler& CurrentScheduler() {
+    return g_current ? *g_current : Fallback();
+}
+void SetCurrentScheduler(Scheduler* s) {
+    g_current = s;
+}
 
 std::uint64_t Scheduler::Adopt(Sequence seq) {
     Sequence::HandleType h = seq.Release();

@@ -10,13 +10,15 @@
 namespace hr {
 
 class Sequence {
-public:
+  public:
     struct promise_type {
-        double wakeTime = 0;             // game time to resume at (WaitSeconds)
-        std::uint64_t earliestFrame = 0; // never resumed before this frame
-        std::uint32_t slot = UINT32_MAX; // index in the scheduler, once registered
+        double wakeTime = 0;              // game time to resume at (WaitSeconds)
+        std::uint64_t earliestFrame = 0;  // never resumed before this frame
+        std::uint32_t slot = UINT32_MAX;  // index in the scheduler, once registered
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -44,13 +46,13 @@ public:
         return h;
     }
 
-private:
+  private:
     HandleType h_;
 };
 
 /// Resumes sequences in game time. One per engine; main thread only.
 class Scheduler {
-public:
+  public:
     ~Scheduler() { Clear(); }
     /// Takes ownership of a started sequence (already run to its first wait). Returns its id,
     /// or 0 when the sequence had already finished.
@@ -67,7 +69,7 @@ public:
     double now = 0;
     std::uint64_t frame = 0;
 
-private:
+  private:
     struct Entry {
         Sequence::HandleType h;
         std::uint64_t id;

@@ -17,8 +17,12 @@ Platform& Instance() {
 }
 }  // namespace
 
-Platform& Platform::Current() { return Instance(); }
-void Platform::Reset() { Instance() = Platform(); }
+Platform& Platform::Current() {
+    return Instance();
+}
+void Platform::Reset() {
+    Instance() = Platform();
+}
 
 void Platform::OpenURL(const std::string& url) {
     openedUrls_.push_back(url);
@@ -37,7 +41,9 @@ void Platform::OpenURL(const std::string& url) {
     waitpid(pid, &status, WNOHANG);
 }
 
-void Platform::SetQualityLevel(int level) { quality_ = std::clamp(level, 0, 2); }
+void Platform::SetQualityLevel(int level) {
+    quality_ = std::clamp(level, 0, 2);
+}
 
 void Platform::Subscribe(Trackable* owner, std::function<void(bool)> fn) {
     listeners_.push_back({owner ? owner->Id() : HandleId{}, std::move(fn)});

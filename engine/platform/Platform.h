@@ -11,7 +11,7 @@
 namespace hr {
 
 class Platform {
-public:
+  public:
     static Platform& Current();
     /// Back to a fresh headless platform (tests, runner start).
     static void Reset();
@@ -43,7 +43,7 @@ public:
     void SetPaused(bool paused);
     bool Paused() const { return paused_; }
 
-private:
+  private:
     struct Listener {
         HandleId owner;
         std::function<void(bool)> fn;

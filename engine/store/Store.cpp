@@ -9,7 +9,9 @@ MemoryStore& Fallback() {
 }
 }  // namespace
 
-KeyValueStore& Store::Current() { return g_current ? *g_current : Fallback(); }
+KeyValueStore& Store::Current() {
+    return g_current ? *g_current : Fallback();
+}
 
 void Store::SetCurrent(KeyValueStore* s) {
     g_current = s;

@@ -9,7 +9,7 @@
 namespace hr {
 
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
     virtual std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) = 0;
     virtual void SetInt(const std::string& key, std::int32_t value) = 0;
@@ -19,7 +19,7 @@ public:
 
 /// For unit tests and as the fallback when no file store could be opened.
 class MemoryStore final : public KeyValueStore {
-public:
+  public:
     std::int32_t GetInt(const std::string& key, std::int32_t def) override {
         auto it = values_.find(key);
         return it == values_.end() ? def : it->second;
@@ -29,13 +29,13 @@ public:
     void DeleteKey(const std::string& key) override { values_.erase(key); }
     std::size_t Size() const { return values_.size(); }
 
-private:
+  private:
     std::unordered_map<std::string, std::int32_t> values_;
 };
 
 /// The store the game uses. Until a host sets one, a process-wide memory store serves.
 class Store {
-public:
+  public:
     static KeyValueStore& Current();
     /// `s` must outlive its use; nullptr restores the fallback memory store (emptied).
     static void SetCurrent(KeyValueStore* s);
@@ -43,7 +43,7 @@ public:
 
 /// Sets a fresh memory store as current for one scope (tests).
 class ScopedMemoryStore {
-public:
+  public:
     ScopedMemoryStore() { Store::SetCurrent(&store); }
     ~ScopedMemoryStore() { Store::SetCurrent(nullptr); }
     ScopedMemoryStore(const ScopedMemoryStore&) = delete;
