@@ -1,0 +1,80 @@
+#include "app/Game.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Ui.h"
+
+namespace hr {
+
+namespace fs = std::filesystem;
+
+std::string DefaultContentDir() {
+    return HR_CONTENT_DIR;
+}
+
+void RegisterAllComponents(Registry& r) {
+    // One line per library; each registers its own component types.
+    RegisterUiComponents(r);
+}
+
+std::vector<LoadError> CheckContent(const std::string& contentDir) {
+    Engine engine;
+    RegisterAllComponents(engine.registry);
+    std::vector<LoadError> errors;
+    if (!engine.scenes.Configure(contentDir)) {
+        errors.push_back({contentDir + "/build.json", "", "", "", "cannot read the build list", 0, 0});
+        return errors;
+    }
+    SceneLoader loader(engine.registry);
+    for (const std::string& name : engine.scenes.SceneNames()) {
+        const std::string file = engine.scenes.FileOf(name);
+        if (!fs::exists(file)) {
+            errors.push_back(
+                {file, "", "", "", "scene '" + name + "' is in the build but its file is missing", 0, 0});
+            continue;
+        }
+        loader.LoadFile(file, name, errors, &engine.scenes.Persistent());
+    }
+    return errors;
+}
+
+GameSession::GameSession(const GameOptions& options) : options_(options) {
+    if (options_.contentDir.empty()) options_.contentDir = DefaultContentDir();
+}
+
+GameSession::~GameSession() {
+    engine_.reset();
+    Store::SetCurrent(nullptr);
+}
+
+std::string GameSession::SaveDir() const {
+    return fs::path(options_.savePath).parent_path().string();
+}
+
+bool GameSession::Start() {
+    const auto errors = CheckContent(options_.contentDir);
+    if (!errors.empty()) {
+        for (const LoadError& e : errors) std::fprintf(stderr, "%s\n", e.ToString().c_str());
+        std::fprintf(stderr, "haulroad: %zu error(s) in %s; not starting\n", errors.size(),
+                     options_.contentDir.c_str());
+        return false;
+    }
+    store_ = std::make_unique<MemoryStore>();
+    Store::SetCurrent(store_.get());
+    engine_ = std::make_unique<Engine>();
+    RegisterAllComponents(engine_->registry);
+    Platform::Current().headless = options_.headless;
+    if (!engine_->scenes.Configure(options_.contentDir)) return false;
+    const std::string first = options_.scene.empty() ? engine_->scenes.SceneNames().front() : options_.scene;
+    if (!engine_->scenes.LoadNow(first)) {
+        std::fprintf(stderr, "haulroad: cannot start scene '%s'\n", first.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hr
