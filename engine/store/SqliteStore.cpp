@@ -1,0 +1,364 @@
+#include "engine/store/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace hr {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS progress (key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+
+std::string Quoted(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// Runs one statement and hands back its rows' first column as text.
+int Query(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (rows) rows->push_back(ColumnText(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The first problem quick_check found, on one line and short enough for the log.
+std::string FirstFinding(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows) {
+        std::size_t start = 0;
+        while (start < row.size()) {
+            std::size_t end = row.find('\n', start);
+            if (end == std::string::npos) end = row.size();
+            std::string_view line(row.data() + start, end - start);
+            start = end + 1;
+            if (line.empty() || line.substr(0, 3) == "***") continue;  // "*** in database main ***"
+            text = line;
+            break;
+        }
+        if (!text.empty()) break;
+    }
+    if (text.empty()) return "no details";
+    if (text.size() > 160) text = text.substr(0, 157) + "...";
+    return text;
+}
+
+enum class Opened { Ok, NotAStore, Failed };
+
+// What SQLite says when the bytes themselves are bad, as opposed to the file being out of reach.
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// Whether the file's only table of ours has the shape this store writes: key TEXT primary key,
+// value INTEGER NOT NULL. An empty database is ours to fill.
+Opened CheckShape(sqlite3* db, std::string* reason) {
+    std::vector<std::string> count;
+    int rc = Query(db, "SELECT count(*) FROM sqlite_master", &count);
+    if (rc != SQLITE_OK) {
+        *reason = sqlite3_errmsg(db);
+        return IsDamage(rc) ? Opened::NotAStore : Opened::Failed;
+    }
+    if (!count.empty() && count[0] == "0") return Opened::Ok;
+
+    sqlite3_stmt* stmt = nullptr;
+    rc =
+        sqlite3_prepare_v2(db, "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('progress')",
+                           -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        *reason = sqlite3_errmsg(db);
+        return IsDamage(rc) ? Opened::NotAStore : Opened::Failed;
+    }
+    bool keyOk = false, valueOk = false;
+    int columns = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        ++columns;
+        std::string name = ColumnText(stmt, 0);
+        std::string type = ColumnText(stmt, 1);
+        bool notNull = sqlite3_column_int(stmt, 2) != 0;
+        int pk = sqlite3_column_int(stmt, 3);
+        if (name == "key" && type == "TEXT" && pk == 1) keyOk = true;
+        if (name == "value" && type == "INTEGER" && notNull && pk == 0) valueOk = true;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        *reason = sqlite3_errmsg(db);
+        return IsDamage(rc) ? Opened::NotAStore : Opened::Failed;
+    }
+    if (columns == 0) {
+        *reason = "it is a database without a progress table";
+        return Opened::NotAStore;
+    }
+    if (columns != 2 || !keyOk || !valueOk) {
+        *reason = "its progress table is not (key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+        return Opened::NotAStore;
+    }
+    return Opened::Ok;
+}
+
+// Opens `path` and makes it ready for use: checked, in WAL mode, table present. On anything but
+// Ok the connection is closed and `reason` says why.
+Opened TryOpen(const std::string& path, sqlite3** out, std::string* reason) {
+    *out = nullptr;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](Opened why, std::string text) {
+        *reason = std::move(text);
+        sqlite3_close(db);
+        return why;
+    };
+    if (rc != SQLITE_OK) return fail(Opened::Failed, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    // Until the file is known to be ours, closing must not fold its log into it or delete the
+    // log: a file that gets moved aside goes exactly as the player had it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // The file is small, so a full structural check at start-up costs little and finds a torn
+    // or truncated file before the game reads half its progress from it.
+    std::vector<std::string> check;
+    rc = Query(db, "PRAGMA quick_check", &check);
+    if (rc != SQLITE_OK) return fail(IsDamage(rc) ? Opened::NotAStore : Opened::Failed, sqlite3_errmsg(db));
+    if (check.size() != 1 || check[0] != "ok")
+        return fail(Opened::NotAStore, "damaged: " + FirstFinding(check));
+
+    Opened shape = CheckShape(db, reason);
+    if (shape != Opened::Ok) return fail(shape, *reason);
+
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(Opened::Failed, "the file is read-only");
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    std::vector<std::string> mode;
+    rc = Query(db, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return fail(Opened::Failed, sqlite3_errmsg(db));
+    if (mode.empty() || mode[0] != "wal") return fail(Opened::Failed, "cannot switch to write-ahead logging");
+    // NORMAL: a commit is written to the log at once and synced at checkpoints; that survives a
+    // killed process, which is the crash that matters here.
+    rc = Query(db, "PRAGMA synchronous=NORMAL", nullptr);
+    if (rc == SQLITE_OK) rc = Query(db, kCreateTable, nullptr);
+    if (rc != SQLITE_OK) return fail(Opened::Failed, sqlite3_errmsg(db));
+    *out = db;
+    return Opened::Ok;
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// SQLite finds a database's journal by its name, so each companion follows the file: a stale
+// journal left beside the fresh store would be replayed into it.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+bool AnyExists(const std::string& base) {
+    std::error_code ec;
+    if (fs::exists(base, ec)) return true;
+    for (const char* c : kCompanions)
+        if (fs::exists(base + c, ec)) return true;
+    return false;
+}
+
+// Moves `path` and its companions to a name no earlier moved-aside file has; empty on failure.
+std::string MoveAside(const std::string& path, std::string* error) {
+    const std::string base = path + ".corrupt-" + Timestamp();
+    std::string target = base;
+    for (int n = 2; AnyExists(target); ++n) target = base + "-" + std::to_string(n);
+
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        *error = ec.message();
+        return "";
+    }
+    for (const char* c : kCompanions) {
+        if (!fs::exists(path + c, ec)) continue;
+        fs::rename(path + c, target + c, ec);
+        if (ec) {
+            *error = "moving " + path + c + ": " + ec.message();
+            return "";
+        }
+    }
+    return target;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
+    const std::string lost = "; progress will not be saved this session";
+    if (path.empty()) {
+        Log::Error("progress store: no file to open" + lost);
+        return nullptr;
+    }
+    std::error_code ec;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) {
+        fs::create_directories(parent, ec);
+        if (ec) {
+            Log::Error("progress store: cannot create the folder " + parent.string() + " for " + path + " (" +
+                       ec.message() + ")" + lost);
+            return nullptr;
+        }
+    }
+
+    sqlite3* db = nullptr;
+    std::string reason;
+    Opened opened = TryOpen(path, &db, &reason);
+    if (opened == Opened::NotAStore) {
+        std::string error;
+        std::string moved = MoveAside(path, &error);
+        if (moved.empty()) {
+            Log::Error("progress store: " + path + " is not a readable store (" + reason +
+                       ") and could not be moved aside (" + error + ")" + lost);
+            return nullptr;
+        }
+        Log::Error("progress store: " + path + " is not a readable store (" + reason + "); moved it to " +
+                   moved + " and started a fresh store");
+        opened = TryOpen(path, &db, &reason);
+    }
+    if (opened != Opened::Ok) {
+        Log::Error("progress store: cannot open " + path + " (" + reason + ")" + lost);
+        return nullptr;
+    }
+    std::unique_ptr<SqliteStore> store(new SqliteStore(path, db));
+    if (!store->Prepare()) {
+        Log::Error("progress store: cannot open " + path + " (" + sqlite3_errmsg(db) + ")" + lost);
+        return nullptr;
+    }
+    return store;
+}
+
+std::string SqliteStore::DefaultPath() {
+    const fs::path tail = fs::path("haulroad") / "progress.db";
+    // A relative XDG_DATA_HOME is invalid by the base-directory rules and is ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return (fs::path(xdg) / tail).string();
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return (fs::path(home) / ".local" / "share" / tail).string();
+    return "";
+}
+
+SqliteStore::SqliteStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+
+SqliteStore::~SqliteStore() {
+    for (sqlite3_stmt* s : {get_, upsert_, has_, delete_}) sqlite3_finalize(s);
+    sqlite3_close(db_);
+}
+
+bool SqliteStore::Prepare() {
+    struct Statement {
+        sqlite3_stmt** slot;
+        const char* sql;
+    };
+    const Statement statements[] = {
+        {&get_, "SELECT value FROM progress WHERE key = ?1"},
+        {&upsert_,
+         "INSERT INTO progress (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+         "excluded.value"},
+        {&has_, "SELECT 1 FROM progress WHERE key = ?1"},
+        {&delete_, "DELETE FROM progress WHERE key = ?1"},
+    };
+    for (const Statement& s : statements)
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) != SQLITE_OK)
+            return false;
+    return true;
+}
+
+namespace {
+// Binds the key with its length, so keys are compared byte for byte, embedded NULs included.
+void BindKey(sqlite3_stmt* stmt, const std::string& key) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+}  // namespace
+
+void SqliteStore::ReportFailure(const char* what, const std::string& key) {
+    Log::Error(std::string("progress store: could not ") + what + " " + Quoted(key) + " in " + path_ + " (" +
+               sqlite3_errmsg(db_) + ")");
+}
+
+std::int32_t SqliteStore::GetInt(const std::string& key, std::int32_t defaultValue) {
+    BindKey(get_, key);
+    std::int32_t result = defaultValue;
+    int rc = sqlite3_step(get_);
+    if (rc == SQLITE_ROW) {
+        readFailing_ = false;
+        int type = sqlite3_column_type(get_, 0);
+        sqlite3_int64 v = sqlite3_column_int64(get_, 0);
+        if (type == SQLITE_INTEGER && v >= std::numeric_limits<std::int32_t>::min() &&
+            v <= std::numeric_limits<std::int32_t>::max()) {
+            result = static_cast<std::int32_t>(v);
+        } else if (reportedForeign_.insert(key).second) {
+            std::string held = type == SQLITE_INTEGER ? std::to_string(v)
+                               : type == SQLITE_FLOAT ? "a fraction"
+                               : type == SQLITE_TEXT  ? "text"
+                               : type == SQLITE_BLOB  ? "binary data"
+                                                      : "null";
+            Log::Error("progress store: " + Quoted(key) + " in " + path_ + " holds " + held +
+                       ", not a 32-bit whole number; reading " + std::to_string(defaultValue) + " instead");
+        }
+    } else if (rc == SQLITE_DONE) {
+        readFailing_ = false;
+    } else if (!readFailing_) {
+        readFailing_ = true;
+        ReportFailure("read", key);
+    }
+    sqlite3_reset(get_);
+    return result;
+}
+
+void SqliteStore::SetInt(const std::string& key, std::int32_t value) {
+    BindKey(upsert_, key);
+    sqlite3_bind_int(upsert_, 2, value);
+    if (sqlite3_step(upsert_) != SQLITE_DONE)
+        ReportFailure(("save " + std::to_string(value) + " as").c_str(), key);
+    sqlite3_reset(upsert_);
+    if (!reportedForeign_.empty()) reportedForeign_.erase(key);
+}
+
+bool SqliteStore::HasKey(const std::string& key) {
+    BindKey(has_, key);
+    int rc = sqlite3_step(has_);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+        readFailing_ = false;
+    } else if (!readFailing_) {
+        readFailing_ = true;
+        ReportFailure("look up", key);
+    }
+    sqlite3_reset(has_);
+    return rc == SQLITE_ROW;
+}
+
+void SqliteStore::DeleteKey(const std::string& key) {
+    BindKey(delete_, key);
+    if (sqlite3_step(delete_) != SQLITE_DONE) ReportFailure("delete", key);
+    sqlite3_reset(delete_);
+    if (!reportedForeign_.empty()) reportedForeign_.erase(key);
+}
+
+std::unique_ptr<KeyValueStore> OpenStoreOrMemory(const std::string& path) {
+    if (auto store = SqliteStore::Open(path)) return store;
+    return std::make_unique<MemoryStore>();
+}
+
+}  // namespace hr
