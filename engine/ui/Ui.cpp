@@ -1,3 +1,5 @@
+#include "engine/ui/Ui.h"
+
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -9,105 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Ui.h"
 
 namespace hr {
-
-void RectTransform::Register(Registry& r) {
-    r.Component<RectTransform>("RectTransform")
-        .Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
-}
-
-Rect RectOf(const SceneObject& obj) {
-    if (auto* rt = obj.GetComponent<RectTransform>()) return rt->WorldRect();
-    if (obj.GetComponent<Canvas>() || !obj.Parent()) return {0, 0, Canvas::kWidth, Canvas::kHeight};
-    return RectOf(*obj.Parent());
-}
-
-Rect RectTransform::WorldRect() const {
-    const SceneObject* parent = Object().Parent();
-    const bool atCanvas = Object().GetComponent<Canvas>() != nullptr;
-    const Rect p = (parent && !atCanvas) ? RectOf(*parent) : Rect{0, 0, Canvas::kWidth, Canvas::kHeight};
-    const float ax0 = p.x + anchorMin.x * p.w, ax1 = p.x + anchorMax.x * p.w;
-    const float ay0 = p.y + anchorMin.y * p.h, ay1 = p.y + anchorMax.y * p.h;
-    const float w = (ax1 - ax0) + sizeDelta.x, h = (ay1 - ay0) + sizeDelta.y;
-    // The pivot sits at the anchors' pivot-weighted point plus the offset.
-    const float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x;
-    const float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y;
-    return {px - pivot.x * w, py - pivot.y * h, w, h};
-}
-
-void RectTransform::GetWorldCorners(Vec2 out[4]) const {
-    const Rect r = WorldRect();
-    out[0] = {r.x, r.y};
-    out[1] = {r.x + r.w, r.y};
-    out[2] = {r.x + r.w, r.y + r.h};
-    out[3] = {r.x, r.y + r.h};
-}
-
-void Canvas::Register(Registry& r) {
-    r.Component<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
-}
-
-void Text::Register(Registry& r) {
-    r.Component<Text>("Text")
-        .Field("text", &Text::text)
-        .Field("color", &Text::color)
-        .Field("fontSize", &Text::fontSize)
-        .Field("alignment", &Text::alignment)
-        .Operation("SetText", &Text::SetText);
-}
-
-void Image::SetFillAmount(float v) {
-    fillAmount_ = std::clamp(v, 0.0f, 1.0f);
-}
-
-void Image::Register(Registry& r) {
-    r.Component<Image>("Image")
-        .Field("sprite", &Image::sprite)
-        .Field("color", &Image::color)
-        .Field("fillMethod", &Image::fillMethod)
-        .Field("raycastTarget", &Image::raycastTarget)
-        .Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount)
-        .Operation("SetFillAmount", &Image::SetFillAmount)
-        .Operation("SetSprite", &Image::SetSprite);
-}
-
-void Button::Click() {
-    onClick.Invoke();
-    // Listeners may add or clear listeners: run the list as it stood.
-    const auto snapshot = listeners_;
-    for (const auto& fn : snapshot) fn();
-}
-
-void Button::Register(Registry& r) {
-    r.Component<Button>("Button")
-        .Field("interactable", &Button::interactable)
-        .Field("onClick", &Button::onClick);
-}
-
-void Slider::SetValue(float v) {
-    v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
-    if (v == value_) return;
-    value_ = v;
-    onValueChanged.Invoke();
-    const auto snapshot = listeners_;
-    for (const auto& fn : snapshot) fn(v);
-}
-
-void Slider::Register(Registry& r) {
-    r.Component<Slider>("Slider")
-        .Field("minValue", &Slider::minValue)
-        .Field("maxValue", &Slider::maxValue)
-        .Field("interactable", &Slider::interactable)
-        .Field("onValueChanged", &Slider::onValueChanged)
-        .Property("value", &Slider::Value, &Slider::SetValue)
-        .Operation("SetValue", &Slider::SetValue);
-}
 
 void RegisterUiComponents(Registry& r) {
     RectTransform::Register(r);

@@ -1,0 +1,11 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Registry.h"
+
+namespace hr {
+
+void Canvas::Register(Registry& r) {
+    r.Component<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+}  // namespace hr

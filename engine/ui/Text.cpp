@@ -1,0 +1,16 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/Registry.h"
+
+namespace hr {
+
+void Text::Register(Registry& r) {
+    r.Component<Text>("Text")
+        .Field("text", &Text::text)
+        .Field("color", &Text::color)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Operation("SetText", &Text::SetText);
+}
+
+}  // namespace hr

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "tests/engine/core/Probe.h"
+
+namespace hr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Loader : public ::testing::Test {
+  protected:
+    Loader() {
+        Probe::Register(engine.registry);
+        Twin::Register(engine.registry);
+        Journal().clear();
+    }
+    std::unique_ptr<Scene> Load(const std::string& text) {
+        errors.clear();
+        return SceneLoader(engine.registry).LoadText(text, "scene.json", "Test", errors);
+    }
+    std::string AllErrors() const {
+        std::string s;
+        for (const auto& e : errors) s += e.ToString() + "\n";
+        return s;
+    }
+    Engine engine;
+    std::vector<LoadError> errors;
+};
+
+TEST_F(Loader, ReadsObjectsFieldsAndResolvesEventLists) {
+    auto scene = Load(R"({ "objects": [
+        { "name": "A", "tag": "Player", "position": [1, 2], "rotation": 30, "components": [
+            { "type": "Probe", "label": "hi", "count": 3, "speed": 1.5, "flag": true, "target": "/B/C",
+              "points": [1, 2, 3],
+              "onPing": [ { "target": "/B/C", "call": "SetCount", "arg": 7 },
+                          { "target": "/B/C", "call": "SetLabel", "arg": "pinged" },
+                          { "target": "/B/C", "call": "SetTarget", "arg": "/A" },
+                          { "target": "/B", "call": "SetActive", "arg": false } ] } ] },
+        { "name": "B", "children": [ { "name": "C", "active": false, "components": [ { "type": "Probe" } ] } ] }
+    ] })");
+    ASSERT_TRUE(scene) << AllErrors();
+    SceneObject* a = scene->Find("/A");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->tag, "Player");
+    EXPECT_EQ(a->transform.localPosition, (Vec2{1, 2}));
+    auto* p = a->GetComponent<Probe>();
+    EXPECT_EQ(p->label, "hi");
+    EXPECT_EQ(p->count, 3);
+    EXPECT_FLOAT_EQ(p->speed, 1.5f);
+    EXPECT_TRUE(p->flag);
+    EXPECT_EQ(p->points, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(p->target.Get(), scene->Find("/B/C"));
+    EXPECT_FALSE(scene->Find("/B/C")->ActiveSelf());
+    p->onPing.Invoke();  // event lists run even on inactive targets
+    auto* c = scene->Find("/B/C")->GetComponent<Probe>();
+    EXPECT_EQ(c->count, 7);
+    EXPECT_EQ(c->label, "pinged");
+    EXPECT_EQ(c->target.Get(), a);
+    EXPECT_FALSE(scene->Find("/B")->ActiveSelf());
+}
+
+TEST_F(Loader, EveryErrorIsReportedWithFileObjectComponentAndField) {
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<const char*> expected;  // substrings, one error each, in order
+    };
+    const std::vector<Case> cases = {
+        {"malformed JSON gives line and column",
+         "{ \"objects\": [\n  { \"name\": \"A\" },\n  { \"name\": }\n] }",
+         {"scene.json:3:13: error: malformed JSON"}},
+        {"unknown component",
+         R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
+         {"scene.json: error: /A: Nope: unknown component type 'Nope'"}},
+        {"unknown field",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","lable":"x"}]}]})",
+         {"scene.json: error: /A: Probe.lable: unknown field"}},
+        {"wrong field kind",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","count":"three"}]}]})",
+         {"/A: Probe.count: expected a whole number, got the string \"three\""}},
+        {"missing reference",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","target":"/Nowhere"}]}]})",
+         {"/A: Probe.target: no object at '/Nowhere'"}},
+        {"unknown operation",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","onPing":[{"target":"/A","call":"Pong"}]}]}]})",
+         {"/A: Probe.onPing[0].call: no operation 'Pong' on /A"}},
+        {"argument of the wrong kind",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","onPing":[{"target":"/A","call":"SetCount","arg":"x"}]}]}]})",
+         {"/A: Probe.onPing[0].call: expected an int argument, got the string \"x\""}},
+        {"argument to an operation that takes none",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","onPing":[{"target":"/A","call":"Ping","arg":1}]}]}]})",
+         {"Probe.onPing[0].call: operation takes no argument"}},
+        {"ambiguous operation",
+         R"({"objects":[{"name":"A","components":[{"type":"Twin"},{"type":"Probe","onPing":[{"target":"/A","call":"Ping"}]}]}]})",
+         {"Probe.onPing[0].call: operation 'Ping' is ambiguous on /A: name it as Type.Operation"}},
+        {"ambiguous path",
+         R"({"objects":[{"name":"A"},{"name":"A"},{"name":"B","components":[{"type":"Probe","target":"/A"}]}]})",
+         {"/B: Probe.target: object path '/A' is ambiguous"}},
+        {"unknown object key", R"({"objects":[{"name":"A","actve":false}]})", {"/A: actve: unknown key"}},
+        {"missing name", R"({"objects":[{"components":[]}]})", {"name: an object needs a non-empty name"}},
+        {"all errors at once",
+         R"({"objects":[{"name":"A","components":[{"type":"Nope"},{"type":"Probe","count":1.5,"flag":3,"target":"/X"}]}]})",
+         {"Nope: unknown component type", "Probe.count: expected a whole number",
+          "Probe.flag: expected true or false", "Probe.target: no object at '/X'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Load(c.text));
+        ASSERT_EQ(errors.size(), c.expected.size()) << AllErrors();
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NE(errors[i].ToString().find(c.expected[i]), std::string::npos) << errors[i].ToString();
+    }
+}
+
+TEST_F(Loader, TypedCallNamesOneOfTwoComponentsSharingAnOperation) {
+    auto scene = Load(R"({"objects":[{"name":"A","components":[{"type":"Twin"},
+        {"type":"Probe","onPing":[{"target":"/A","call":"Twin.Ping"}]}]}]})");
+    ASSERT_TRUE(scene) << AllErrors();
+    scene->Find("/A")->GetComponent<Probe>()->onPing.Invoke();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A:TwinPing"}));
+}
+
+class IncludeFiles : public Loader {
+  protected:
+    IncludeFiles() : dir(fs::temp_directory_path() / ("hr-include-" + std::to_string(::getpid()))) {
+        fs::create_directories(dir / "levels");
+    }
+    ~IncludeFiles() override { fs::remove_all(dir); }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    std::unique_ptr<Scene> LoadMain() {
+        errors.clear();
+        return SceneLoader(engine.registry).LoadFile((dir / "main.json").string(), "Main", errors);
+    }
+    fs::path dir;
+};
+
+TEST_F(IncludeFiles, ASubtreeComesFromItsOwnFileAndReferencesCrossFiles) {
+    Write("main.json", R"({"objects":[{"name":"Gameplay","children":[{"include":"levels/l1.json"}]},
+        {"name":"Ctl","components":[{"type":"Probe","target":"/Gameplay/Level1/Zone"}]}]})");
+    Write("levels/l1.json", R"({"name":"Level1","children":[{"name":"Zone","components":[
+        {"type":"Probe","onPing":[{"target":"/Ctl","call":"SetCount","arg":2}]}]}]})");
+    auto scene = LoadMain();
+    ASSERT_TRUE(scene) << AllErrors();
+    EXPECT_EQ(scene->Find("/Ctl")->GetComponent<Probe>()->target.Get(), scene->Find("/Gameplay/Level1/Zone"));
+}
+
+TEST_F(IncludeFiles, ErrorsNameTheIncludedFileAndCyclesAreCaught) {
+    Write("main.json", R"({"objects":[{"include":"levels/bad.json"},{"include":"levels/loop.json"}]})");
+    Write("levels/bad.json", R"({"name":"Bad","components":[{"type":"Probe","count":"x"}]})");
+    Write("levels/loop.json", R"({"name":"Loop","children":[{"include":"loop.json"}]})");
+    EXPECT_FALSE(LoadMain());
+    const std::string all = AllErrors();
+    EXPECT_NE(all.find("levels/bad.json: error: /Bad: Probe.count"), std::string::npos) << all;
+    EXPECT_NE(all.find("include cycle"), std::string::npos) << all;
+}
+
+TEST_F(IncludeFiles, AMissingFileIsAnError) {
+    Write("main.json", R"({"objects":[{"include":"levels/none.json"}]})");
+    EXPECT_FALSE(LoadMain());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].ToString().find("none.json: error: cannot open the file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hr::test

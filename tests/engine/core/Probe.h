@@ -1,0 +1,75 @@
+#pragma once
+// A test component that records what the engine did to it, with one operation per argument kind.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/EventList.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+
+namespace hr::test {
+
+inline std::vector<std::string>& Journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+class Probe : public Component {
+  public:
+    static void Register(Registry& r) {
+        r.Component<Probe>("Probe")
+            .Field("label", &Probe::label)
+            .Field("count", &Probe::count)
+            .Field("speed", &Probe::speed)
+            .Field("flag", &Probe::flag)
+            .Field("target", &Probe::target)
+            .Field("onPing", &Probe::onPing)
+            .Field("points", &Probe::points)
+            .Operation("Ping", &Probe::Ping)
+            .Operation("SetCount", &Probe::SetCount)
+            .Operation("SetSpeed", &Probe::SetSpeed)
+            .Operation("SetFlag", &Probe::SetFlag)
+            .Operation("SetLabel", &Probe::SetLabel)
+            .Operation("SetTarget", &Probe::SetTarget);
+    }
+
+    std::string label;
+    int count = 0;
+    float speed = 0;
+    bool flag = false;
+    Handle<SceneObject> target;
+    EventList onPing;
+    std::vector<int> points;
+
+    void Ping() {
+        Note("Ping");
+        onPing.Invoke();
+    }
+    void SetCount(int v) { count = v; }
+    void SetSpeed(float v) { speed = v; }
+    void SetFlag(bool v) { flag = v; }
+    void SetLabel(const std::string& v) { label = v; }
+    void SetTarget(SceneObject* o) { target = o; }
+
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnStart() override { Note("start"); }
+    void OnUpdate() override { ++updates; }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+
+    int updates = 0;
+
+  private:
+    void Note(const std::string& what) { Journal().push_back(Object().name + ":" + what); }
+};
+
+/// A second type sharing an operation name with Probe, for ambiguity checks.
+class Twin : public Component {
+  public:
+    static void Register(Registry& r) { r.Component<Twin>("Twin").Operation("Ping", &Twin::Ping); }
+    void Ping() { Journal().push_back(Object().name + ":TwinPing"); }
+};
+
+}  // namespace hr::test

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+
+namespace hr {
+namespace {
+
+// Two canvases: a menu with two buttons, and an overlay (higher sorting order) that starts hidden.
+constexpr const char* kScene = R"({ "objects": [
+  { "name": "Menu", "components": [ { "type": "Canvas", "sortingOrder": 0 } ], "children": [
+      { "name": "Play", "components": [
+          { "type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [200, 80] },
+          { "type": "Image" },
+          { "type": "Button", "onClick": [ { "target": "/Menu/Label", "call": "SetText", "arg": "played" } ] } ],
+        "children": [ { "name": "Caption", "components": [
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+          { "type": "Text", "text": "Play" } ] } ] },
+      { "name": "Quit", "components": [
+          { "type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+            "anchoredPosition": [-10, -10], "sizeDelta": [100, 50] },
+          { "type": "Button", "interactable": false } ] },
+      { "name": "Label", "components": [ { "type": "Text", "text": "" } ] },
+      { "name": "Bar", "components": [ { "type": "Image", "fillAmount": 1.7 } ] },
+      { "name": "Volume", "components": [ { "type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.5 } ] } ] },
+  { "name": "Overlay", "active": false, "components": [ { "type": "Canvas", "sortingOrder": 5 } ], "children": [
+      { "name": "Cover", "components": [
+          { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+          { "type": "Image", "color": [0, 0, 0, 0.8] } ] } ] }
+] })";
+
+class Ui : public ::testing::Test {
+  protected:
+    Ui() {
+        RegisterUiComponents(engine.registry);
+        std::vector<LoadError> errors;
+        auto scene = SceneLoader(engine.registry).LoadText(kScene, "ui.json", "Ui", errors);
+        for (auto& e : errors) ADD_FAILURE() << e.ToString();
+        engine.scenes.Replace(std::move(scene));
+    }
+    SceneObject& Obj(const char* path) { return *engine.scenes.Find(path); }
+    Button& Btn(const char* path) { return *Obj(path).GetComponent<Button>(); }
+    std::string Label() { return Obj("/Menu/Label").GetComponent<Text>()->text; }
+    Engine engine;
+};
+
+TEST_F(Ui, RectsFollowAnchorsPivotAndOffset) {
+    const Rect play = RectOf(Obj("/Menu/Play"));
+    EXPECT_FLOAT_EQ(play.x, 540);
+    EXPECT_FLOAT_EQ(play.y, 320);
+    EXPECT_FLOAT_EQ(play.w, 200);
+    const Rect quit = RectOf(Obj("/Menu/Quit"));  // bottom-right corner, 10 in from each edge
+    EXPECT_FLOAT_EQ(quit.x + quit.w, 1270);
+    EXPECT_FLOAT_EQ(quit.y + quit.h, 710);
+    const Rect caption = RectOf(Obj("/Menu/Play/Caption"));  // stretched over its parent
+    EXPECT_FLOAT_EQ(caption.x, play.x);
+    EXPECT_FLOAT_EQ(caption.w, play.w);
+    Vec2 corners[4];
+    Obj("/Menu/Play").GetComponent<RectTransform>()->GetWorldCorners(corners);
+    EXPECT_EQ(corners[2], (Vec2{740, 400}));
+}
+
+TEST_F(Ui, TapOutcomes) {
+    struct Case {
+        const char* button;
+        bool showOverlay;
+        TapResult expected;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"/Menu/Play", false, TapResult::Clicked, "played"},
+        {"/Menu/Quit", false, TapResult::NotInteractable, ""},
+        {"/Menu/Play", true, TapResult::Blocked, ""},  // the overlay covers the screen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Obj("/Menu/Label").GetComponent<Text>()->text.clear();
+        Obj("/Overlay").SetActive(c.showOverlay);
+        SceneObject* blocker = nullptr;
+        EXPECT_EQ(ui::Tap(Btn(c.button), &blocker), c.expected);
+        EXPECT_EQ(Label(), c.label);
+        if (c.expected == TapResult::Blocked) {
+            EXPECT_EQ(blocker, &Obj("/Overlay/Cover"));
+        }
+    }
+    Obj("/Overlay").SetActive(false);
+    Obj("/Menu/Play").SetActive(false);
+    EXPECT_EQ(ui::Tap(Btn("/Menu/Play")), TapResult::Inactive);
+}
+
+TEST_F(Ui, TapAtAPointReachesTheButtonUnderItsCaption) {
+    int listened = 0;
+    Btn("/Menu/Play").AddListener([&] { ++listened; });
+    SceneObject* hit = nullptr;
+    EXPECT_EQ(ui::TapAt({640, 360}, &hit), TapResult::Clicked);
+    EXPECT_EQ(hit, &Obj("/Menu/Play"));  // the caption has no raycast target of its own
+    EXPECT_EQ(Label(), "played");
+    EXPECT_EQ(listened, 1);
+    EXPECT_EQ(ui::TapAt({5, 5}), TapResult::NotFound);
+    Btn("/Menu/Play").RemoveAllListeners();
+    ui::TapAt({640, 360});
+    EXPECT_EQ(listened, 1);
+}
+
+TEST_F(Ui, FillAmountAndSliderStayInRange) {
+    auto* bar = Obj("/Menu/Bar").GetComponent<Image>();
+    EXPECT_FLOAT_EQ(bar->FillAmount(), 1.0f);  // 1.7 in data is kept within 0..1
+    bar->SetFillAmount(-0.2f);
+    EXPECT_FLOAT_EQ(bar->FillAmount(), 0.0f);
+    auto* vol = Obj("/Menu/Volume").GetComponent<Slider>();
+    EXPECT_FLOAT_EQ(vol->Value(), 0.5f);
+    std::vector<float> heard;
+    vol->AddListener([&](float v) { heard.push_back(v); });
+    vol->SetValue(2);
+    vol->SetValue(1);  // unchanged: no call
+    EXPECT_EQ(heard, (std::vector<float>{1.0f}));
+}
+
+TEST_F(Ui, CanvasesComeBottomToTopAndHiddenOnesAreLeftOut) {
+    EXPECT_EQ(ui::CanvasesInOrder().size(), 1u);
+    Obj("/Overlay").SetActive(true);
+    auto order = ui::CanvasesInOrder();
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(&order[1]->Object(), &Obj("/Overlay"));
+}
+
+}  // namespace
+}  // namespace hr
