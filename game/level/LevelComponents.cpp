@@ -1,0 +1,19 @@
+#include "game/level/LevelComponents.h"
+
+#include "game/level/EnableDisable.h"
+#include "game/level/Level.h"
+#include "game/level/PlayableDirectorHandler.h"
+#include "game/level/Trailers.h"
+#include "game/level/Tutorial.h"
+
+namespace hr {
+
+void RegisterLevelComponents(Registry& r) {
+    Level::Register(r);
+    Trailers::Register(r);
+    EnableDisable::Register(r);
+    PlayableDirectorHandler::Register(r);
+    Tutorial::Register(r);
+}
+
+}  // namespace hr

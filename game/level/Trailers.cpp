@@ -1,0 +1,11 @@
+#include "game/level/Trailers.h"
+
+#include "engine/core/Registry.h"
+
+namespace hr {
+
+void Trailers::Register(Registry& r) {
+    r.Record<Trailers>("Trailers").Field("name", &Trailers::name).Field("trailer", &Trailers::trailer);
+}
+
+}  // namespace hr

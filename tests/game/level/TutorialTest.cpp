@@ -1,0 +1,87 @@
+// The tutorial panel is shown once per install, whichever component of a state shows it first.
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/store/SqliteStore.h"
+#include "engine/store/Store.h"
+#include "game/level/Tutorial.h"
+#include "tests/game/level/LevelTestSupport.h"
+
+namespace hr {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Get;
+using test::LoadScene;
+using test::Obj;
+
+constexpr const char* kTutorials = R"({ "objects": [
+    { "name": "Panel1", "active": false }, { "name": "Panel2", "active": false },
+    { "name": "First", "components": [ { "type": "Tutorial", "state": "tut1", "TutorialPanel": "/Panel1" } ] },
+    { "name": "Again", "components": [ { "type": "Tutorial", "state": "tut1", "TutorialPanel": "/Panel1" } ] },
+    { "name": "Second", "components": [ { "type": "Tutorial", "state": "tut2", "TutorialPanel": "/Panel2" } ] },
+    { "name": "Odd", "components": [ { "type": "Tutorial", "state": 7, "TutorialPanel": "/Panel2" } ] } ] })";
+
+struct Game {
+    Game() {
+        test::RegisterForLevelTests(engine.registry);
+        LoadScene(engine, kTutorials);
+    }
+    Engine engine;
+    bool Shown(const char* panel) { return Obj(engine, panel).ActiveSelf(); }
+    void Tap(const char* tutorial) { Get<Tutorial>(engine, tutorial).SetTutorial(); }
+};
+
+TEST(TutorialTest, EachStateShowsItsPanelOnceAndStoresTheFlag) {
+    ScopedMemoryStore store;
+    Game game;
+    game.Tap("/First");
+    EXPECT_TRUE(game.Shown("/Panel1"));
+    EXPECT_EQ(store.store.GetInt("tut1", 0), 1);
+    EXPECT_FALSE(store.store.HasKey("tut2"));
+
+    Obj(game.engine, "/Panel1").SetActive(false);  // the panel's own close button
+    game.Tap("/First");
+    game.Tap("/Again");
+    EXPECT_FALSE(game.Shown("/Panel1")) << "the flag is shared by every tut1 component";
+
+    game.Tap("/Odd");
+    EXPECT_FALSE(game.Shown("/Panel2")) << "a state outside tut1 and tut2 does nothing";
+    game.Tap("/Second");
+    EXPECT_TRUE(game.Shown("/Panel2"));
+    EXPECT_EQ(store.store.GetInt("tut2", 0), 1);
+}
+
+TEST(TutorialTest, StaysShownAcrossARestartOnTheSameStore) {
+    const fs::path dir = fs::temp_directory_path() / ("hr_level_tutorial_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string path = (dir / "progress.db").string();
+    {
+        auto store = SqliteStore::Open(path);
+        ASSERT_TRUE(store);
+        Store::SetCurrent(store.get());
+        Game game;
+        game.Tap("/First");
+        EXPECT_TRUE(game.Shown("/Panel1"));
+        Store::SetCurrent(nullptr);
+    }
+    {
+        auto store = SqliteStore::Open(path);  // as a new process would find it
+        ASSERT_TRUE(store);
+        Store::SetCurrent(store.get());
+        Game game;
+        game.Tap("/First");
+        EXPECT_FALSE(game.Shown("/Panel1"));
+        game.Tap("/Second");
+        EXPECT_TRUE(game.Shown("/Panel2"));
+        Store::SetCurrent(nullptr);
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace hr
