@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/Platform.h"
+#include "engine/store/SqliteStore.h"
 #include "engine/ui/Ui.h"
 
 namespace hr {
@@ -63,7 +64,13 @@ bool GameSession::Start() {
                      options_.contentDir.c_str());
         return false;
     }
-    store_ = std::make_unique<MemoryStore>();
+    if (options_.savePath.empty()) options_.savePath = SqliteStore::DefaultPath();
+    // The log and the analytics file live beside the store, so one folder holds a run's traces.
+    std::error_code ec;
+    fs::create_directories(fs::path(options_.savePath).parent_path(), ec);
+    if (!Log::SetFile((fs::path(options_.savePath).parent_path() / "haulroad.log").string()))
+        Log::Error("cannot open the log file beside " + options_.savePath);
+    store_ = OpenStoreOrMemory(options_.savePath);
     Store::SetCurrent(store_.get());
     engine_ = std::make_unique<Engine>();
     RegisterAllComponents(engine_->registry);
