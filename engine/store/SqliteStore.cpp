@@ -121,7 +121,9 @@ Opened CheckShape(sqlite3* db, std::string* reason) {
 Opened TryOpen(const std::string& path, sqlite3** out, std::string* reason) {
     *out = nullptr;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // One connection, used from the main thread only: no mutex needed.
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](Opened why, std::string text) {
         *reason = std::move(text);
         sqlite3_close(db);
@@ -131,11 +133,17 @@ Opened TryOpen(const std::string& path, sqlite3** out, std::string* reason) {
     // Until the file is known to be ours, closing must not fold its log into it or delete the
     // log: a file that gets moved aside goes exactly as the player had it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // The game holds its file alone: the lock is taken once and kept, so a read or write costs
+    // no file-lock calls, and a second copy of the game cannot interleave its coins with ours.
+    rc = Query(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr);
+    if (rc != SQLITE_OK) return fail(Opened::Failed, sqlite3_errmsg(db));
 
     // The file is small, so a full structural check at start-up costs little and finds a torn
     // or truncated file before the game reads half its progress from it.
     std::vector<std::string> check;
     rc = Query(db, "PRAGMA quick_check", &check);
+    if ((rc & 0xff) == SQLITE_BUSY)
+        return fail(Opened::Failed, "it is in use by another program or copy of the game");
     if (rc != SQLITE_OK) return fail(IsDamage(rc) ? Opened::NotAStore : Opened::Failed, sqlite3_errmsg(db));
     if (check.size() != 1 || check[0] != "ok")
         return fail(Opened::NotAStore, "damaged: " + FirstFinding(check));

@@ -1,7 +1,8 @@
 #pragma once
 // The progress store on disk: one SQLite table in write-ahead-log mode. Every SetInt is one
 // upsert that is in the log before it returns, so a killed process loses nothing it was told
-// was saved. A file that is not a readable store is moved aside and a fresh one started.
+// was saved. A file that is not a readable store is moved aside and a fresh one started. The
+// file is held locked while open: one store per file, on the main thread.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +19,8 @@ class SqliteStore final : public KeyValueStore {
   public:
     /// Opens or creates the store at `path`, creating its parent directories. A damaged or
     /// foreign file is moved to `<path>.corrupt-YYYYMMDD-HHMMSS` first. Returns nullptr, after
-    /// logging one error, when no store can be opened there at all.
+    /// logging one error, when no store can be opened there at all (also when another store,
+    /// in this process or another, has the file open).
     static std::unique_ptr<SqliteStore> Open(const std::string& path);
 
     /// `$XDG_DATA_HOME/haulroad/progress.db`, else `$HOME/.local/share/haulroad/progress.db`;

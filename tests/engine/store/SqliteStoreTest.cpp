@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -368,12 +369,12 @@ TEST(SqliteStore, ForeignValueReadsAsDefaultAndIsReportedOnce) {
         SCOPED_TRACE(what);
         test::TempDir dir;
         const std::string path = dir / "progress.db";
+        SqliteStore::Open(path)->SetInt("level", 4);
+        RawSql(path, std::string("INSERT INTO progress VALUES ('coin', ") + literal + ")");
+
         LogCapture log;
         auto store = SqliteStore::Open(path);
         ASSERT_NE(store, nullptr);
-        store->SetInt("level", 4);
-        RawSql(path, std::string("INSERT INTO progress VALUES ('coin', ") + literal + ")");
-
         EXPECT_EQ(store->GetInt("coin", 200), 200);
         EXPECT_EQ(store->GetInt("coin", 200), 200);
         EXPECT_EQ(store->GetInt("level", 0), 4);
@@ -387,32 +388,66 @@ TEST(SqliteStore, ForeignValueReadsAsDefaultAndIsReportedOnce) {
     }
 }
 
-// Another program holding the write lock makes a write fail: the store says so and carries on,
-// and the next write after the lock is gone lands.
-TEST(SqliteStore, FailedWriteIsLoggedAndTheStoreCarriesOn) {
+// A second store on a file already open would interleave its writes with the first: it is
+// refused with one error, the first carries on, and the app falls back to memory.
+TEST(SqliteStore, FileInUseIsRefusedAndTheFirstStoreCarriesOn) {
+    test::TempDir dir;
+    const std::string path = dir / "progress.db";
+    auto first = SqliteStore::Open(path);
+    ASSERT_NE(first, nullptr);
+    first->SetInt("coin", 500);
+
     LogCapture log;
+    std::unique_ptr<KeyValueStore> second = OpenStoreOrMemory(path);
+    ASSERT_NE(dynamic_cast<MemoryStore*>(second.get()), nullptr);
+    std::vector<std::string> errors = Errors(log);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("in use"), std::string::npos) << errors[0];
+    EXPECT_TRUE(MovedAside(dir).empty()) << "a file in use is not damaged";
+
+    first->SetInt("coin", 600);
+    EXPECT_EQ(first->GetInt("coin", 200), 600);
+    first.reset();
+    EXPECT_EQ(SqliteStore::Open(path)->GetInt("coin", 200), 600);
+}
+
+// A write the disk refuses (here: a file-size limit, as a full disk would) is logged, the game
+// goes on, and writes land again once there is room.
+TEST(SqliteStore, FailedWriteIsLoggedAndTheStoreCarriesOn) {
     test::TempDir dir;
     const std::string path = dir / "progress.db";
     auto store = SqliteStore::Open(path);
     ASSERT_NE(store, nullptr);
     store->SetInt("coin", 100);
 
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = old;
+    tight.rlim_cur = static_cast<rlim_t>(fs::file_size(path + "-wal"));
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
     store->SetInt("coin", 150);
-    EXPECT_EQ(store->GetInt("coin", 200), 100) << "reads still work while the write lock is held";
-    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
+    store->SetInt("truck2", 1);
+    const std::int32_t during = store->GetInt("coin", 200);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
 
+    EXPECT_EQ(during, 100) << "a refused write must not read back as saved";
     std::vector<std::string> errors = Errors(log);
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("\"coin\""), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("\"truck2\""), std::string::npos) << errors[1];
 
     store->SetInt("coin", 175);
     EXPECT_EQ(store->GetInt("coin", 200), 175);
-    EXPECT_EQ(Errors(log).size(), 1u);
+    store.reset();
+    store = SqliteStore::Open(path);
+    EXPECT_EQ(store->GetInt("coin", 200), 175);
+    EXPECT_FALSE(store->HasKey("truck2"));
+    EXPECT_EQ(Errors(log).size(), 2u);
 }
 
 class ScopedEnv {
