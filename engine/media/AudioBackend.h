@@ -1,0 +1,44 @@
+#pragma once
+// Where audio sources send their sounds. The desktop host installs a backend that mixes them;
+// with none installed (headless) every start is recorded instead, so tests and scripts can see
+// what was heard and how loud.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hr {
+
+/// A mixer. Volumes are final (source volume times master volume), 0..1.
+class AudioBackend {
+  public:
+    virtual ~AudioBackend() = default;
+    /// Starts `clip`; returns a voice id, or 0 when it cannot be played.
+    virtual std::uint64_t Start(const std::string& clip, float volume, bool loop) = 0;
+    virtual void Stop(std::uint64_t voice) = 0;
+    virtual void SetVolume(std::uint64_t voice, float volume) = 0;
+    virtual bool IsPlaying(std::uint64_t voice) const = 0;
+};
+
+/// One sound as it was heard.
+struct HeardSound {
+    std::string source;  // path of the object that played it
+    std::string clip;
+    float volume = 0;  // effective: source volume times master volume
+    bool loop = false;
+    bool oneShot = false;
+    double time = 0;  // game time when it started
+};
+
+class AudioOutput {
+  public:
+    /// Installs the host's mixer (not owned; nullptr for headless).
+    static void SetBackend(AudioBackend* backend);
+    static AudioBackend* Backend();
+    /// Sounds started while no backend was installed, oldest first.
+    static const std::vector<HeardSound>& Heard();
+    static void Record(HeardSound s);
+    /// Headless, no backend, nothing heard, master volume 1 (tests and runner start).
+    static void Reset();
+};
+
+}  // namespace hr
