@@ -1,0 +1,131 @@
+#include "app/desktop/DesktopInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Ui.h"
+
+namespace hr {
+namespace {
+
+constexpr float kDeadZone = 0.15f;
+
+float Dead(float v) {
+    if (std::fabs(v) < kDeadZone) return 0;
+    // Rescale so the response starts at 0 just past the dead zone.
+    return std::copysign((std::fabs(v) - kDeadZone) / (1 - kDeadZone), v);
+}
+
+float Axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
+    return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
+}
+
+bool ButtonDown(SDL_GameController* pad, SDL_GameControllerButton b) {
+    return SDL_GameControllerGetButton(pad, b) != 0;
+}
+
+Button* ButtonOf(SceneObject* o) {
+    for (; o; o = o->Parent())
+        if (auto* b = o->GetComponent<Button>()) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<Key> KeyForScancode(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_E:
+            return Key::E;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        default:
+            return std::nullopt;
+    }
+}
+
+PadControls MapPad(const PadState& p) {
+    PadControls c;
+    const float stickY = -Dead(p.leftY);
+    c.throttle = std::clamp(Dead(p.rightTrigger) - Dead(p.leftTrigger) + stickY, -1.0f, 1.0f);
+    const float dpad = (p.dpadRight ? 1.0f : 0.0f) - (p.dpadLeft ? 1.0f : 0.0f);
+    c.steer = std::clamp(Dead(p.leftX) + dpad, -1.0f, 1.0f);
+    if (p.dpadUp) c.throttle = std::min(1.0f, c.throttle + 1);
+    if (p.dpadDown) c.throttle = std::max(-1.0f, c.throttle - 1);
+    c.brake = p.b ? 1.0f : 0.0f;
+    c.interact = p.a ? 1.0f : 0.0f;
+    c.escape = p.start || p.back;
+    return c;
+}
+
+PadState ReadPad(SDL_GameController* pad) {
+    PadState s;
+    if (!pad) return s;
+    s.leftX = Axis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+    s.leftY = Axis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+    s.leftTrigger = Axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    s.rightTrigger = Axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    s.a = ButtonDown(pad, SDL_CONTROLLER_BUTTON_A);
+    s.b = ButtonDown(pad, SDL_CONTROLLER_BUTTON_B);
+    s.start = ButtonDown(pad, SDL_CONTROLLER_BUTTON_START);
+    s.back = ButtonDown(pad, SDL_CONTROLLER_BUTTON_BACK);
+    s.dpadUp = ButtonDown(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
+    s.dpadDown = ButtonDown(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    s.dpadLeft = ButtonDown(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    s.dpadRight = ButtonDown(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    return s;
+}
+
+void ApplyPad(Input& input, const PadControls& c) {
+    input.SetPadAxis("throttle", c.throttle);
+    input.SetPadAxis("steer", c.steer);
+    input.SetPadAxis("brake", c.brake);
+    input.SetPadAxis("interact", c.interact);
+}
+
+void PointerRouter::Down(Vec2 p) {
+    Cancel();
+    SceneObject* hit = ui::HitTest(p);
+    held_ = hit;
+    if (hit) ui::Press(*hit);
+}
+
+void PointerRouter::Up(Vec2 p) {
+    const Handle<SceneObject> h = held_;
+    held_ = Handle<SceneObject>();
+    SceneObject* held = h.Get();
+    if (!held) return;
+    ui::Release(*held);
+    held = h.Get();  // the release may have removed it
+    if (!held) return;
+    Button* pressed = ButtonOf(held);
+    if (pressed && ButtonOf(ui::HitTest(p)) == pressed) ui::TapAt(p);
+}
+
+void PointerRouter::Cancel() {
+    if (SceneObject* held = held_.Get()) {
+        held_ = Handle<SceneObject>();
+        ui::Release(*held);
+    }
+}
+
+}  // namespace hr

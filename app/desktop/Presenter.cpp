@@ -1,0 +1,417 @@
+#include "app/desktop/Presenter.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/media/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+
+namespace hr {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+// A widget that cannot be used reads as washed-out grey, whatever its own colour.
+Color Greyed(Color c) {
+    const float lum = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    const float g = 0.35f + 0.3f * lum;
+    return {g, g, g, c.a * 0.6f};
+}
+
+int TextAlign(const std::string& alignment) {
+    std::string lower(alignment);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    if (lower.find("left") != std::string::npos) return TTF_WRAPPED_ALIGN_LEFT;
+    if (lower.find("right") != std::string::npos) return TTF_WRAPPED_ALIGN_RIGHT;
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+template <class F>
+void ForEachActive(const SceneObject& o, F&& f) {
+    if (!o.ActiveSelf()) return;
+    f(o);
+    for (const auto& ch : o.Children()) ForEachActive(*ch, f);
+}
+
+template <class F>
+void ForEachLiveObject(const Engine& engine, F&& f) {
+    if (const Scene* s = engine.scenes.Active())
+        for (const auto& r : s->Roots()) ForEachActive(*r, f);
+    for (const auto& r : engine.scenes.Persistent().Roots()) ForEachActive(*r, f);
+}
+
+const SceneObject* FindTagged(const Engine& engine, std::string_view tag) {
+    const SceneObject* found = nullptr;
+    ForEachLiveObject(engine, [&](const SceneObject& o) {
+        if (!found && o.CompareTag(tag)) found = &o;
+    });
+    return found;
+}
+
+// The point where a ray from the rect's centre at `angle` (radians, 0 = up, clockwise)
+// leaves the rect.
+Vec2 RectEdgeAt(const Rect& r, float angle) {
+    const float dx = std::sin(angle), dy = -std::cos(angle);
+    const float hw = r.w / 2, hh = r.h / 2;
+    float t = 1e9f;
+    if (std::fabs(dx) > 1e-6f) t = std::min(t, hw / std::fabs(dx));
+    if (std::fabs(dy) > 1e-6f) t = std::min(t, hh / std::fabs(dy));
+    const Vec2 c = r.Center();
+    return {c.x + dx * t, c.y + dy * t};
+}
+
+}  // namespace
+
+Presenter::Presenter(SDL_Renderer* renderer, PresenterSettings settings)
+    : renderer_(renderer), settings_(std::move(settings)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Log::Error(std::string("presenter: cannot start the font library: ") + TTF_GetError());
+        return;
+    }
+    fontOk_ = Font(28) != nullptr;
+    if (!fontOk_)
+        Log::Error("presenter: cannot open the font " + settings_.fontPath +
+                   " (install fonts-dejavu-core); texts are not drawn");
+}
+
+Presenter::~Presenter() {
+    for (auto& [key, e] : texts_) SDL_DestroyTexture(e.texture);
+    for (auto& [name, t] : pictures_)
+        if (t) SDL_DestroyTexture(t);
+    for (auto& [size, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+// ---- primitives ------------------------------------------------------------------------------
+
+void Presenter::FillRect(const Rect& r, Color c) {
+    const Vec2 q[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    FillQuad(q, c);
+}
+
+void Presenter::FillQuad(const Vec2 q[4], Color c) {
+    if (c.a <= 0) return;
+    const SDL_Color col = ToSdl(c);
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{q[i].x, q[i].y}, col, {0, 0}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+}
+
+void Presenter::FillEllipse(Vec2 center, Vec2 radii, float degrees, Color c) {
+    if (c.a <= 0) return;
+    constexpr int kSegments = 40;
+    const SDL_Color col = ToSdl(c);
+    SDL_Vertex v[kSegments + 1];
+    int idx[kSegments * 3];
+    v[0] = {{center.x, center.y}, col, {0, 0}};
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / kSegments;
+        const Vec2 p = Rotate({radii.x * std::cos(a), radii.y * std::sin(a)}, -degrees);
+        v[i + 1] = {{center.x + p.x, center.y + p.y}, col, {0, 0}};
+        idx[i * 3] = 0;
+        idx[i * 3 + 1] = i + 1;
+        idx[i * 3 + 2] = (i + 1) % kSegments + 1;
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v, kSegments + 1, idx, kSegments * 3);
+}
+
+void Presenter::FillPolygon(const Vec2* corners, int count, Color c) {
+    if (c.a <= 0 || count < 3) return;
+    const SDL_Color col = ToSdl(c);
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (int i = 0; i < count; ++i) v.push_back({{corners[i].x, corners[i].y}, col, {0, 0}});
+    for (int i = 1; i + 1 < count; ++i) idx.insert(idx.end(), {0, i, i + 1});
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), count, idx.data(), static_cast<int>(idx.size()));
+}
+
+void Presenter::DrawLine(Vec2 a, Vec2 b, float width, Color c) {
+    const Vec2 d = b - a;
+    const float len = d.Length();
+    if (len <= 0) return;
+    const Vec2 n{-d.y / len * width / 2, d.x / len * width / 2};
+    const Vec2 q[4] = {a + n, b + n, b - n, a - n};
+    FillQuad(q, c);
+}
+
+bool Presenter::DrawPicture(const std::string& name, const Vec2 q[4], Color tint) {
+    SDL_Texture* tex = Picture(name);
+    if (!tex) return false;
+    const SDL_Color col = ToSdl(tint);
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{q[i].x, q[i].y}, col, uv[i]};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+    return true;
+}
+
+SDL_Texture* Presenter::Picture(const std::string& name) {
+    if (name.empty()) return nullptr;
+    auto it = pictures_.find(name);
+    if (it != pictures_.end()) return it->second;
+    std::filesystem::path path = std::filesystem::path(settings_.contentDir) / "pictures" / name;
+    if (!path.has_extension()) path += ".png";
+    SDL_Texture* tex = nullptr;
+    // Only plain names: a picture name from data must not reach outside the pictures folder.
+    if (name.find("..") == std::string::npos && std::filesystem::exists(path))
+        tex = IMG_LoadTexture(renderer_, path.c_str());
+    if (tex)
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    else
+        Log::Error("presenter: picture '" + name + "' cannot be read from " + path.string() +
+                   "; drawing its colour instead");
+    pictures_[name] = tex;
+    return tex;
+}
+
+TTF_Font* Presenter::Font(int size) {
+    size = std::clamp(size, 1, 300);
+    auto it = fonts_.find(size);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(settings_.fontPath.c_str(), size);
+    fonts_[size] = f;
+    return f;
+}
+
+void Presenter::DrawText(const std::string& text, int fontSize, const std::string& alignment, Color c,
+                         const Rect& r) {
+    if (text.empty() || c.a <= 0 || !fontOk_) return;
+    const int align = TextAlign(alignment);
+    const int wrap = std::max(0, static_cast<int>(r.w));
+    TextKey key{text, fontSize, wrap, align};
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TTF_Font* font = Font(fontSize);
+        if (!font) return;
+        TTF_SetFontWrappedAlign(font, align);
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(wrap));
+        TextEntry e;
+        if (s) {
+            e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            e.w = s->w;
+            e.h = s->h;
+            SDL_FreeSurface(s);
+            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        }
+        ++textRenders_;
+        it = texts_.emplace(std::move(key), e).first;
+    }
+    TextEntry& e = it->second;
+    e.lastUsed = frame_;
+    if (!e.texture) return;
+    const SDL_Color col = ToSdl(c);
+    SDL_SetTextureColorMod(e.texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(e.texture, col.a);
+    float x = r.x + (r.w - static_cast<float>(e.w)) / 2;
+    if (align == TTF_WRAPPED_ALIGN_LEFT) x = r.x;
+    if (align == TTF_WRAPPED_ALIGN_RIGHT) x = r.x + r.w - static_cast<float>(e.w);
+    const float y = r.y + (r.h - static_cast<float>(e.h)) / 2;
+    const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(e.w), static_cast<float>(e.h)};
+    SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
+}
+
+void Presenter::SweepTexts() {
+    // Strings not drawn for a couple of seconds are dropped, so a counting timer does not
+    // keep every value it ever showed.
+    constexpr std::uint64_t kKeepFrames = 120;
+    if (frame_ % 60 != 0) return;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastUsed + kKeepFrames < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---- world -------------------------------------------------------------------------------------
+
+void Presenter::UpdateMainView(const Engine& engine) {
+    const SceneObject* target = mainView_.target.Get();
+    if (!target) target = FindTagged(engine, "MainCamera");
+    if (!target) target = FindTagged(engine, "Player");
+    if (target) mainView_.center = target->WorldPosition();
+}
+
+Vec2 Presenter::WorldToCanvas(const WorldView& view, const Rect& into, Vec2 p) {
+    const float scale = into.h / std::max(view.height, 0.001f);
+    const Vec2 mid = into.Center();
+    // World y points up, canvas y down.
+    return {mid.x + (p.x - view.center.x) * scale, mid.y - (p.y - view.center.y) * scale};
+}
+
+void Presenter::DrawWorld(const Engine& engine, const WorldView& view, const Rect& into) {
+    WorldView v = view;
+    if (const SceneObject* t = view.target.Get()) v.center = t->WorldPosition();
+    SDL_Rect clip{static_cast<int>(into.x), static_cast<int>(into.y), static_cast<int>(std::ceil(into.w)),
+                  static_cast<int>(std::ceil(into.h))};
+    SDL_Rect previous;
+    const bool hadClip = SDL_RenderIsClipEnabled(renderer_);
+    SDL_RenderGetClipRect(renderer_, &previous);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    DrawSprites(engine, v, into);
+    SDL_RenderSetClipRect(renderer_, hadClip ? &previous : nullptr);
+}
+
+void Presenter::DrawSprites(const Engine& engine, const WorldView& view, const Rect& into) {
+    std::vector<const SpriteRenderer*> sprites;
+    ForEachLiveObject(engine, [&](const SceneObject& o) {
+        for (const auto& c : o.Components())
+            if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()); s && s->Enabled())
+                sprites.push_back(s);
+    });
+    std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    const float scale = into.h / std::max(view.height, 0.001f);
+    auto toScreen = [&](Vec2 p) { return WorldToCanvas(view, into, p); };
+    for (const SpriteRenderer* s : sprites) {
+        const SceneObject& o = s->Object();
+        const Vec2 pos = o.WorldPosition();
+        const Vec2 sc = o.WorldScale();
+        const float rot = o.WorldRotation();
+        const Vec2 half{s->size.x * sc.x / 2, s->size.y * sc.y / 2};
+        // Top-left, top-right, bottom-right, bottom-left: a picture's top faces local +y.
+        const Vec2 local[4] = {{-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}, {-half.x, -half.y}};
+        Vec2 q[4];
+        for (int i = 0; i < 4; ++i) q[i] = toScreen(pos + Rotate(local[i], rot));
+        if (!s->Picture().empty() && DrawPicture(s->Picture(), q, s->color)) continue;
+        if (s->shape == SpriteShape::Circle)
+            FillEllipse(toScreen(pos), {std::fabs(half.x) * scale, std::fabs(half.y) * scale}, rot, s->color);
+        else
+            FillQuad(q, s->color);
+    }
+}
+
+// ---- canvases ----------------------------------------------------------------------------------
+
+void Presenter::Draw(const Engine& engine) {
+    const SDL_Color bg = ToSdl(background);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+    engine_ = &engine;
+    UpdateMainView(engine);
+    DrawWorld(engine, mainView_, {0, 0, Canvas::kWidth, Canvas::kHeight});
+    for (const Canvas* c : ui::CanvasesInOrder()) DrawCanvas(*c);
+    engine_ = nullptr;
+    ++frame_;
+    SweepTexts();
+}
+
+void Presenter::DrawCanvas(const Canvas& canvas) {
+    DrawObject(canvas.Object(), false);
+}
+
+void Presenter::DrawObject(const SceneObject& obj, bool greyed) {
+    if (!obj.ActiveSelf()) return;
+    const Rect r = RectOf(obj);
+    if (auto* b = obj.GetComponent<Button>(); b && b->Enabled() && !b->interactable) greyed = true;
+    if (auto* s = obj.GetComponent<Slider>(); s && s->Enabled() && !s->interactable) greyed = true;
+
+    DrawImage(obj, r, greyed);
+    DrawSlider(obj, r, greyed);
+    if (auto* t = obj.GetComponent<Text>(); t && t->Enabled())
+        DrawText(t->text, t->fontSize, t->alignment, greyed ? Greyed(t->color) : t->color, r);
+    for (const WidgetDrawer& d : drawers_) d(*this, obj, r);
+    for (const auto& ch : obj.Children()) DrawObject(*ch, greyed);
+}
+
+void Presenter::DrawImage(const SceneObject& obj, const Rect& r, bool greyed) {
+    const Image* img = obj.GetComponent<Image>();
+    if (img && !img->Enabled()) return;
+    if (!img) {
+        // A button with no picture of its own still needs to be seen.
+        auto* b = obj.GetComponent<Button>();
+        if (!b || !b->Enabled()) return;
+        const Color plate{0.86f, 0.86f, 0.86f, 1};
+        FillRect(r, greyed ? Greyed(plate) : plate);
+        return;
+    }
+    const Color c = greyed ? Greyed(img->color) : img->color;
+    const float fill = img->FillAmount();
+    const std::string& method = img->fillMethod;
+    SDL_Texture* tex = Picture(img->sprite);
+    const SDL_Color col = ToSdl(c);
+    auto vertex = [&](Vec2 p) {
+        return SDL_Vertex{
+            {p.x, p.y}, col, {r.w > 0 ? (p.x - r.x) / r.w : 0, r.h > 0 ? (p.y - r.y) / r.h : 0}};
+    };
+    if (method == "radial") {
+        if (fill <= 0) return;
+        // A fan from the centre, clockwise from the top; the rect's corners are added so the
+        // edges stay straight.
+        std::vector<float> angles;
+        constexpr int kSteps = 64;
+        for (int i = 0; i <= kSteps; ++i) angles.push_back(2 * kPi * static_cast<float>(i) / kSteps);
+        const float cornerA = std::atan2(r.w / 2, r.h / 2);
+        for (float a : {cornerA, kPi - cornerA, kPi + cornerA, 2 * kPi - cornerA}) angles.push_back(a);
+        std::sort(angles.begin(), angles.end());
+        const float end = 2 * kPi * fill;
+        std::vector<SDL_Vertex> v{vertex(r.Center())};
+        for (float a : angles) {
+            if (a >= end) break;
+            v.push_back(vertex(RectEdgeAt(r, a)));
+        }
+        v.push_back(vertex(RectEdgeAt(r, end)));
+        std::vector<int> idx;
+        for (std::size_t i = 1; i + 1 < v.size(); ++i)
+            idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+        SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), idx.data(),
+                           static_cast<int>(idx.size()));
+        return;
+    }
+    Rect shown = r;
+    if (method == "horizontal") shown.w = r.w * fill;  // fills from the left
+    if (method == "vertical") {                        // fills from the bottom
+        shown.h = r.h * fill;
+        shown.y = r.y + r.h - shown.h;
+    }
+    if (shown.w <= 0 || shown.h <= 0) return;
+    const SDL_Vertex v[4] = {vertex({shown.x, shown.y}), vertex({shown.x + shown.w, shown.y}),
+                             vertex({shown.x + shown.w, shown.y + shown.h}),
+                             vertex({shown.x, shown.y + shown.h})};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+}
+
+void Presenter::DrawSlider(const SceneObject& obj, const Rect& r, bool greyed) {
+    const Slider* s = obj.GetComponent<Slider>();
+    if (!s || !s->Enabled()) return;
+    const float span = s->maxValue - s->minValue;
+    const float f = span != 0 ? std::clamp((s->Value() - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
+    auto tint = [&](Color c) { return greyed ? Greyed(c) : c; };
+    const float cy = r.y + r.h / 2, th = std::max(4.0f, r.h * 0.35f);
+    FillRect({r.x, cy - th / 2, r.w, th}, tint({0.22f, 0.24f, 0.27f, 1}));
+    FillRect({r.x, cy - th / 2, r.w * f, th}, tint({0.30f, 0.66f, 0.96f, 1}));
+    const float radius = std::max(6.0f, r.h * 0.5f);
+    FillEllipse({r.x + r.w * f, cy}, {radius, radius}, 0, tint({0.15f, 0.15f, 0.15f, 1}));
+    FillEllipse({r.x + r.w * f, cy}, {radius - 2, radius - 2}, 0, tint({0.97f, 0.97f, 0.97f, 1}));
+}
+
+}  // namespace hr
