@@ -17,7 +17,6 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -77,11 +76,26 @@ std::string WrittenStoreBytes(const test::TempDir& dir) {
     return ReadFile(path);
 }
 
+// "progress.db.corrupt-YYYYMMDD-HHMMSS", with "-N" when that second was taken already.
+bool IsMovedAsideName(const std::string& name) {
+    const std::string prefix = "progress.db.corrupt-";
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string rest = name.substr(prefix.size());
+    auto digits = [&](std::size_t from, std::size_t n) {
+        if (rest.size() < from + n) return false;
+        for (std::size_t i = from; i < from + n; ++i)
+            if (rest[i] < '0' || rest[i] > '9') return false;
+        return true;
+    };
+    if (!digits(0, 8) || rest.size() < 15 || rest[8] != '-' || !digits(9, 6)) return false;
+    if (rest.size() == 15) return true;
+    return rest[15] == '-' && rest.size() > 16 && digits(16, rest.size() - 16);
+}
+
 std::vector<std::string> MovedAside(const test::TempDir& dir) {
-    static const std::regex name(R"(progress\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir.Path()))
-        if (std::regex_match(e.path().filename().string(), name)) out.push_back(e.path().string());
+        if (IsMovedAsideName(e.path().filename().string())) out.push_back(e.path().string());
     return out;
 }
 
