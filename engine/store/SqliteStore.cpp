@@ -204,7 +204,7 @@ std::string MoveAside(const std::string& path, std::string* error) {
         if (!fs::exists(path + c, ec)) continue;
         fs::rename(path + c, target + c, ec);
         if (ec) {
-            *error = "moving " + path + c + ": " + ec.message();
+            *error = "moved the file to " + target + " but not " + path + c + ": " + ec.message();
             return "";
         }
     }

@@ -24,7 +24,7 @@ class SqliteStore final : public KeyValueStore {
     static std::unique_ptr<SqliteStore> Open(const std::string& path);
 
     /// `$XDG_DATA_HOME/haulroad/progress.db`, else `$HOME/.local/share/haulroad/progress.db`;
-    /// empty when neither gives an absolute directory.
+    /// empty when neither is set. A relative XDG_DATA_HOME does not count.
     static std::string DefaultPath();
 
     ~SqliteStore() override;
