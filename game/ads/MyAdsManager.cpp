@@ -1,0 +1,469 @@
+#include "game/ads/MyAdsManager.h"
+
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/SceneObject.h"
+#include "game/ads/AppOpenAds.h"
+
+namespace hr {
+
+using ads_a::AdError;
+using ads_a::AdRequest;
+
+Handle<MyAdsManager> MyAdsManager::instance_;
+MulticastEvent MyAdsManager::OnRewardedVideoComplete;
+
+namespace {
+std::string ErrorText(const std::optional<AdError>& e) {
+    return e ? e->ToString() : "no ad was returned";
+}
+std::string Number(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+}  // namespace
+
+MyAdsManager::~MyAdsManager() {
+    if (relay_) relay_->Close();
+}
+
+MainThreadRelay& MyAdsManager::Relay() {
+    if (!relay_) relay_ = std::make_shared<MainThreadRelay>(Engine::Current().mainThread);
+    return *relay_;
+}
+
+void MyAdsManager::OnCreate() {
+    Object().MarkPersistent();
+    MyAdsManager* live = instance_.Get();
+    if (live && live != this)
+        Engine::Current().Destroy(Object());
+    else
+        instance_ = this;
+    ads_b::Initialize(vexaId, vexaTestMode, this);
+}
+
+void MyAdsManager::OnEnable() {
+    if (AdMode == ADS::Live) {
+        admobBanner = admobBannerId;
+        admobInterstitial = admobInterstitialId;
+        admobRewarded = admobRewardedId;
+    } else {
+        admobBanner = sample_units::kBanner;
+        admobInterstitial = sample_units::kInterstitial;
+        admobRewarded = sample_units::kRewarded;
+    }
+}
+
+void MyAdsManager::OnStart() {
+    // A second manager is on its way out: it must not start a second round of loads.
+    if (instance_.Get() != this) return;
+    ads_a::Initialize([] {});
+    Invoke([this] { DelayADSLoad(); }, 0.4);
+}
+
+void MyAdsManager::OnDestroy() {
+    if (relay_) relay_->Close();
+}
+
+void MyAdsManager::DelayADSLoad() {
+    RequestRewarded();
+    RequestInterstitial();
+    LoadVexaInterstitial();
+    LoadVexaRewarded();
+    if (AppOpenAds* a = AppOpenAds::Instance()) a->LoadAppOpenAd();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Network A
+
+void MyAdsManager::RequestBanner() {
+    auto banner = std::make_shared<ads_a::BannerView>(admobBanner, ads_a::AdSize::Banner(), bannerPosition);
+    banner_ = banner;
+    std::weak_ptr<ads_a::BannerView> weak = banner;
+    banner->OnBannerAdLoaded(Relay().To(this, [weak](MyAdsManager& m) {
+        const auto b = weak.lock();
+        Log::Info("Banner view loaded an ad with response : " + (b ? b->GetResponseInfo().ToString() : ""));
+        m.isAdmobBannerLoaded = true;
+    }));
+    banner->OnBannerAdLoadFailed(Relay().To(this, [](MyAdsManager& m, AdError e) {
+        Log::Error("Banner view failed to load an ad with error : " + e.ToString());
+        m.isAdmobBannerLoaded = false;
+    }));
+    banner->OnAdImpressionRecorded(
+        Relay().To(this, [](MyAdsManager&) { Log::Info("Banner view recorded an impression."); }));
+    banner->OnAdClicked(Relay().To(this, [](MyAdsManager&) { Log::Info("Banner view was clicked."); }));
+    banner->OnAdFullScreenContentOpened(
+        Relay().To(this, [](MyAdsManager&) { Log::Info("Banner view full screen content opened."); }));
+    banner->OnAdFullScreenContentClosed(
+        Relay().To(this, [](MyAdsManager&) { Log::Info("Banner view full screen content closed."); }));
+    banner->LoadAd(AdRequest{});
+}
+
+void MyAdsManager::RequestInterstitial() {
+    ads_a::InterstitialAd::Load(
+        admobInterstitial, AdRequest{},
+        Relay().To(this, [](MyAdsManager& m, std::shared_ptr<ads_a::InterstitialAd> ad,
+                            std::optional<AdError> error) {
+            m.OnInterstitialLoaded(std::move(ad), std::move(error));
+        }));
+}
+
+void MyAdsManager::RequestRewarded() {
+    ads_a::RewardedAd::Load(admobRewarded, AdRequest{},
+                            Relay().To(this, [](MyAdsManager& m, std::shared_ptr<ads_a::RewardedAd> ad,
+                                                std::optional<AdError> error) {
+                                m.OnRewardedLoaded(std::move(ad), std::move(error));
+                            }));
+}
+
+void MyAdsManager::OnInterstitialLoaded(std::shared_ptr<ads_a::InterstitialAd> ad,
+                                        std::optional<AdError> error) {
+    if (!ad || error) {
+        Log::Error("interstitial ad failed to load an ad with error : " + ErrorText(error));
+        if (interstitialCounter <= 1) {
+            LoadAdmobInterstitial();
+            ++interstitialCounter;
+        }
+        return;
+    }
+    Log::Info("Interstitial ad loaded with response : " + ad->GetResponseInfo().ToString());
+    interstitial_ = ad;
+    ad->OnAdImpressionRecorded(
+        Relay().To(this, [](MyAdsManager&) { Log::Info("Interstitial ad recorded an impression."); }));
+    ad->OnAdClicked(Relay().To(this, [](MyAdsManager&) { Log::Info("Interstitial ad was clicked."); }));
+    ad->OnAdFullScreenContentOpened(
+        Relay().To(this, [](MyAdsManager&) { Log::Info("Interstitial ad full screen content opened."); }));
+    ad->OnAdFullScreenContentClosed(Relay().To(this, [](MyAdsManager& m) {
+        Log::Info("Interstitial ad full screen content closed.");
+        m.LoadAdmobInterstitial();
+    }));
+    ad->OnAdFullScreenContentFailed(Relay().To(this, [](MyAdsManager&, AdError e) {
+        Log::Error("Interstitial ad failed to open full screen content with error : " + e.ToString());
+    }));
+}
+
+void MyAdsManager::OnRewardedLoaded(std::shared_ptr<ads_a::RewardedAd> ad, std::optional<AdError> error) {
+    if (!ad || error) {
+        Log::Error("Rewarded ad failed to load an ad with error : " + ErrorText(error));
+        if (rewardCounter <= 1) {
+            LoadAdmobRewarded();
+            ++rewardCounter;
+        }
+        return;
+    }
+    Log::Info("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
+    rewarded_ = ad;
+    ad->OnAdPaid(Relay().To(this, [](MyAdsManager&, ads_a::AdValue v) {
+        Log::Info("Rewarded ad paid " + std::to_string(v.value) + " " + v.currencyCode + ".");
+    }));
+    ad->OnAdImpressionRecorded(
+        Relay().To(this, [](MyAdsManager&) { Log::Info("Rewarded ad recorded an impression."); }));
+    ad->OnAdClicked(Relay().To(this, [](MyAdsManager&) { Log::Info("Rewarded ad was clicked."); }));
+    ad->OnAdFullScreenContentOpened(
+        Relay().To(this, [](MyAdsManager&) { Log::Info("Rewarded ad full screen content opened."); }));
+    ad->OnAdFullScreenContentClosed(Relay().To(this, [](MyAdsManager& m) {
+        Log::Info("Rewarded ad full screen content closed.");
+        m.LoadAdmobRewarded();
+    }));
+    ad->OnAdFullScreenContentFailed(Relay().To(this, [](MyAdsManager&, AdError e) {
+        Log::Error("Rewarded ad failed to open full screen content with error : " + e.ToString());
+    }));
+}
+
+void MyAdsManager::LoadAndShowAdmobBanner() {
+    if (banner_) banner_->Destroy();
+    RequestBanner();
+}
+
+void MyAdsManager::ShowAdmobBanner() {
+    if (banner_) banner_->Show();
+}
+void MyAdsManager::HideAdmobBanner() {
+    if (banner_) banner_->Hide();
+}
+void MyAdsManager::DestroyAdmobBanner() {
+    if (banner_) banner_->Destroy();
+}
+
+void MyAdsManager::LoadAdmobInterstitial() {
+    if (interstitial_) interstitial_->Destroy();
+    RequestInterstitial();
+}
+
+bool MyAdsManager::IsAdmobInterstitialLoaded() const {
+    return interstitial_ && interstitial_->CanShowAd();
+}
+
+void MyAdsManager::ShowAdmobInterstitial() {
+    if (interstitial_) interstitial_->Show();
+}
+
+bool MyAdsManager::IsAdmobRewardedLoaded() const {
+    return rewarded_ && rewarded_->CanShowAd();
+}
+
+void MyAdsManager::LoadAdmobRewarded() {
+    if (IsAdmobRewardedLoaded()) rewarded_->Destroy();
+    RequestRewarded();
+}
+
+void MyAdsManager::ShowAdmobRewarded() {
+    if (!rewarded_) return;
+    rewarded_->Show(Relay().To(this, [](MyAdsManager&, ads_a::Reward r) {
+        Log::Info("Rewarded ad rewarded the user. Type: " + r.type + ", amount: " + Number(r.amount) + ".");
+        OnRewardedVideoComplete.Raise();
+    }));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Network B
+
+void MyAdsManager::LoadVexaInterstitial() {
+    ads_b::Load(interstitialAdUnit, this);
+}
+
+void MyAdsManager::ShowVexaInterstitial() {
+    if (isVexaInterstialLoaded) ads_b::Show(interstitialAdUnit, this);
+}
+
+void MyAdsManager::LoadVexaRewarded() {
+    ads_b::Load(rewardedAdUnit, this);
+}
+
+void MyAdsManager::ShowVexaRewarded() {
+    if (isVexaRewardedLoaded) ads_b::Show(rewardedAdUnit, this);
+}
+
+void MyAdsManager::LoadVexaBanner() {
+    ads_b::Banner::SetPosition(bannerPositionVexa);
+    Handle<MyAdsManager> self(this);
+    ads_b::Banner::Load(bannerAdUnit, {[self] {
+                                           if (auto* m = self.Get()) m->OnBannerLoaded();
+                                       },
+                                       [self](std::string message) {
+                                           if (auto* m = self.Get()) m->OnBannerError(message);
+                                       }});
+}
+
+void MyAdsManager::ShowVexaBanner() {
+    Handle<MyAdsManager> self(this);
+    ads_b::Banner::Show(bannerAdUnit, {[self] {
+                                           if (auto* m = self.Get()) m->OnBannerClicked();
+                                       },
+                                       [self] {
+                                           if (auto* m = self.Get()) m->OnBannerHidden();
+                                       },
+                                       [self] {
+                                           if (auto* m = self.Get()) m->OnBannerShown();
+                                       }});
+}
+
+void MyAdsManager::HideVexaBanner() {
+    ads_b::Banner::Hide(false);
+}
+
+void MyAdsManager::OnInitializationComplete() {
+    Log::Info("Vexa Ads initialization complete.");
+}
+
+void MyAdsManager::OnInitializationFailed(ads_b::InitializationError error, const std::string& message) {
+    Log::Info(std::string("Vexa Ads Initialization Failed: ") + ads_b::ErrorName(error) + " - " + message);
+}
+
+void MyAdsManager::OnVexaAdsAdLoaded(const std::string& id) {
+    Log::Info("Ad Loaded: " + id);
+    if (id == interstitialAdUnit) isVexaInterstialLoaded = true;
+    if (id == rewardedAdUnit) isVexaRewardedLoaded = true;
+}
+
+void MyAdsManager::OnVexaAdsFailedToLoad(const std::string& id, ads_b::LoadError error,
+                                         const std::string& message) {
+    Log::Info("Ad Failed To Load: " + id);
+    if (id == interstitialAdUnit) isVexaInterstialLoaded = false;
+    if (id == rewardedAdUnit) isVexaRewardedLoaded = false;
+    Log::Info("Error loading Ad Unit " + id + ": " + ads_b::ErrorName(error) + " - " + message);
+}
+
+void MyAdsManager::OnVexaAdsShowFailure(const std::string& id, ads_b::ShowError error,
+                                        const std::string& message) {
+    Log::Info("Ad Failed To Show: " + id);
+    if (id == interstitialAdUnit) isVexaInterstialLoaded = false;
+    if (id == rewardedAdUnit) isVexaRewardedLoaded = false;
+    Log::Info("Error showing Ad Unit " + id + ": " + ads_b::ErrorName(error) + " - " + message);
+}
+
+void MyAdsManager::OnVexaAdsShowStart(const std::string&) {}
+void MyAdsManager::OnVexaAdsShowClick(const std::string&) {}
+
+void MyAdsManager::OnVexaAdsShowComplete(const std::string& id, ads_b::ShowCompletionState state) {
+    if (id == interstitialAdUnit) {
+        Log::Info("Vexa Interstial Ads Completed");
+        LoadVexaInterstitial();
+    }
+    if (id == rewardedAdUnit && state == ads_b::ShowCompletionState::Completed) {
+        Log::Info("Vexa Ads Rewarded Ad Completed");
+        OnRewardedVideoComplete.Raise();
+        LoadVexaRewarded();
+    }
+}
+
+void MyAdsManager::OnBannerLoaded() {
+    Log::Info("Banner loaded");
+}
+
+void MyAdsManager::OnBannerError(const std::string& message) {
+    Log::Info("Banner Error: " + message);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placements
+
+void MyAdsManager::ShowInterstialAds() {
+    StartSequence(Interstitial_With_LoadingScreen());
+}
+
+Sequence MyAdsManager::Interstitial_With_LoadingScreen() {
+    enum class Pick { None, A, B } pick = Pick::None;
+    if (adPiority == ADPiority::Admob) {
+        if (IsAdmobInterstitialLoaded()) {
+            pick = Pick::A;
+        } else {
+            LoadAdmobInterstitial();
+            if (isVexaInterstialLoaded)
+                pick = Pick::B;
+            else
+                LoadVexaInterstitial();
+        }
+    } else if (adPiority == ADPiority::Vexa) {
+        if (isVexaInterstialLoaded) {
+            pick = Pick::B;
+        } else {
+            LoadVexaInterstitial();
+            if (IsAdmobInterstitialLoaded())
+                pick = Pick::A;
+            else
+                LoadAdmobInterstitial();
+        }
+    }
+    if (pick != Pick::None) {
+        if (SceneObject* panel = adLoadingPanel.Get()) panel->SetActive(true);
+        co_await WaitSeconds{1.1};
+        if (SceneObject* panel = adLoadingPanel.Get()) panel->SetActive(false);
+        if (pick == Pick::A)
+            ShowAdmobInterstitial();
+        else
+            ShowVexaInterstitial();
+    }
+    co_await NextFrame{};
+}
+
+void MyAdsManager::ShowRewardedVideos(ADPiority _adPiority) {
+    if (_adPiority == ADPiority::Vexa) {
+        if (isVexaRewardedLoaded) {
+            ShowVexaRewarded();
+        } else if (IsAdmobRewardedLoaded()) {
+            LoadVexaRewarded();
+            ShowAdmobRewarded();
+        } else {
+            LoadVexaRewarded();
+            LoadAdmobRewarded();
+        }
+    } else if (_adPiority == ADPiority::Admob) {
+        if (IsAdmobRewardedLoaded()) {
+            ShowAdmobRewarded();
+        } else if (isVexaRewardedLoaded) {
+            LoadAdmobRewarded();
+            ShowVexaRewarded();
+        } else {
+            LoadAdmobRewarded();
+            LoadVexaRewarded();
+        }
+    }
+}
+
+bool MyAdsManager::IsRewardedVideosAvailable() const {
+    if (IsAdmobRewardedLoaded()) return true;
+    return isVexaRewardedLoaded;
+}
+
+void MyAdsManager::ShowLoadBannerAds() {
+    if (adPiority == ADPiority::Vexa) {
+        if (!VexaBannerLoaded()) LoadVexaBanner();
+        if (VexaBannerLoaded()) ShowVexaBanner();
+        if (VexaBannerLoaded() && isAdmobBannerLoaded && banner_) banner_->Destroy();
+        if (!VexaBannerLoaded()) LoadAndShowAdmobBanner();
+    } else if (adPiority == ADPiority::Admob) {
+        LoadAndShowAdmobBanner();
+        if (isAdmobBannerLoaded) {
+            if (VexaBannerLoaded()) HideVexaBanner();
+            return;
+        }
+        if (!VexaBannerLoaded()) LoadVexaBanner();
+        if (VexaBannerLoaded()) ShowVexaBanner();
+    }
+}
+
+void MyAdsManager::ShowBanners() {
+    if (isAdmobBannerLoaded && banner_) banner_->Show();
+    if (VexaBannerLoaded()) ShowVexaBanner();
+}
+
+void MyAdsManager::HideBanners() {
+    if (isAdmobBannerLoaded && banner_) banner_->Hide();
+    if (VexaBannerLoaded()) HideVexaBanner();
+}
+
+void MyAdsManager::DestryBanners() {
+    if (isAdmobBannerLoaded && banner_) banner_->Destroy();
+}
+
+void MyAdsManager::ShowTestRewardedAds() {
+    ShowRewardedVideos(ADPiority::Vexa);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void MyAdsManager::Register(Registry& r) {
+    r.Component<MyAdsManager>("MyAdsManager")
+        .Field("AdMode", &MyAdsManager::AdMode)
+        .Field("vexaTestMode", &MyAdsManager::vexaTestMode)
+        .Field("adPiority", &MyAdsManager::adPiority)
+        .Field("bannerPosition", &MyAdsManager::bannerPosition)
+        .Field("bannerPositionVexa", &MyAdsManager::bannerPositionVexa)
+        .Field("admobBannerId", &MyAdsManager::admobBannerId)
+        .Field("admobInterstitialId", &MyAdsManager::admobInterstitialId)
+        .Field("admobRewardedId", &MyAdsManager::admobRewardedId)
+        .Field("vexaId", &MyAdsManager::vexaId)
+        .Field("bannerAdUnit", &MyAdsManager::bannerAdUnit)
+        .Field("interstitialAdUnit", &MyAdsManager::interstitialAdUnit)
+        .Field("rewardedAdUnit", &MyAdsManager::rewardedAdUnit)
+        .Field("adLoadingPanel", &MyAdsManager::adLoadingPanel)
+        .Operation("LoadAndShowAdmobBanner", &MyAdsManager::LoadAndShowAdmobBanner)
+        .Operation("ShowAdmobBanner", &MyAdsManager::ShowAdmobBanner)
+        .Operation("HideAdmobBanner", &MyAdsManager::HideAdmobBanner)
+        .Operation("DestroyAdmobBanner", &MyAdsManager::DestroyAdmobBanner)
+        .Operation("LoadAdmobInterstitial", &MyAdsManager::LoadAdmobInterstitial)
+        .Operation("ShowAdmobInterstitial", &MyAdsManager::ShowAdmobInterstitial)
+        .Operation("LoadAdmobRewarded", &MyAdsManager::LoadAdmobRewarded)
+        .Operation("ShowAdmobRewarded", &MyAdsManager::ShowAdmobRewarded)
+        .Operation("LoadVexaInterstitial", &MyAdsManager::LoadVexaInterstitial)
+        .Operation("ShowVexaInterstitial", &MyAdsManager::ShowVexaInterstitial)
+        .Operation("LoadVexaRewarded", &MyAdsManager::LoadVexaRewarded)
+        .Operation("ShowVexaRewarded", &MyAdsManager::ShowVexaRewarded)
+        .Operation("LoadVexaBanner", &MyAdsManager::LoadVexaBanner)
+        .Operation("ShowVexaBanner", &MyAdsManager::ShowVexaBanner)
+        .Operation("HideVexaBanner", &MyAdsManager::HideVexaBanner)
+        .Operation("ShowInterstialAds", &MyAdsManager::ShowInterstialAds)
+        .Operation("ShowRewardedVideos", &MyAdsManager::ShowRewardedVideos)
+        .Operation("ShowLoadBannerAds", &MyAdsManager::ShowLoadBannerAds)
+        .Operation("ShowBanners", &MyAdsManager::ShowBanners)
+        .Operation("HideBanners", &MyAdsManager::HideBanners)
+        .Operation("DestryBanners", &MyAdsManager::DestryBanners)
+        .Operation("ShowTestRewardedAds", &MyAdsManager::ShowTestRewardedAds);
+}
+
+}  // namespace hr

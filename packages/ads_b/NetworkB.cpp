@@ -1,0 +1,235 @@
+#include "packages/ads_b/NetworkB.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+namespace hr::ads_b {
+
+using sandbox::AdSandbox;
+using sandbox::Format;
+using sandbox::LoadResult;
+using sandbox::Network;
+
+namespace {
+
+struct State {
+    bool initialized = false;
+    bool testMode = false;
+    std::string gameId;
+    std::set<const Listener*> live;
+    std::map<std::string, Format> unitFormats;
+    BannerPosition position = BannerPosition::TopCenter;
+    std::string bannerUnit;  // loaded banner's unit, empty when none
+    bool bannerShown = false;
+    int bannerRect = 0;
+    int bannerLoads = 0;  // a banner load that a later one overtook is dropped
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+bool Live(const Listener* l) {
+    return l && S().live.count(l) != 0;
+}
+
+sandbox::AdSandbox::BannerRect Place(BannerPosition p) {
+    const float w = 320, h = 50, right = 1280 - w, bottom = 720 - h, midX = right / 2, midY = bottom / 2;
+    switch (p) {
+        case BannerPosition::TopLeft:
+            return {0, 0, w, h};
+        case BannerPosition::TopCenter:
+            return {midX, 0, w, h};
+        case BannerPosition::TopRight:
+            return {right, 0, w, h};
+        case BannerPosition::BottomLeft:
+            return {0, bottom, w, h};
+        case BannerPosition::BottomCenter:
+            return {midX, bottom, w, h};
+        case BannerPosition::BottomRight:
+            return {right, bottom, w, h};
+        case BannerPosition::Center:
+            break;
+    }
+    return {midX, midY, w, h};
+}
+
+void DropBannerRect() {
+    if (S().bannerRect) AdSandbox::Current().RemoveBanner(S().bannerRect);
+    S().bannerRect = 0;
+}
+
+}  // namespace
+
+Listener::~Listener() {
+    S().live.erase(this);
+}
+
+const char* ErrorName(InitializationError e) {
+    static const char* names[] = {"UNKNOWN", "INTERNAL_ERROR", "INVALID_ARGUMENT", "AD_BLOCKER_DETECTED"};
+    return names[static_cast<int>(e)];
+}
+const char* ErrorName(LoadError e) {
+    static const char* names[] = {"UNKNOWN",          "INITIALIZE_FAILED", "INTERNAL_ERROR",
+                                  "INVALID_ARGUMENT", "NO_FILL",           "TIMEOUT"};
+    return names[static_cast<int>(e)];
+}
+const char* ErrorName(ShowError e) {
+    static const char* names[] = {"NOT_INITIALIZED",  "NOT_READY",     "VIDEO_PLAYER_ERROR",
+                                  "INVALID_ARGUMENT", "NO_CONNECTION", "ALREADY_SHOWING",
+                                  "INTERNAL_ERROR",   "TIMEOUT"};
+    return names[static_cast<int>(e)];
+}
+const char* StateName(ShowCompletionState s) {
+    static const char* names[] = {"SKIPPED", "COMPLETED", "UNKNOWN"};
+    return names[static_cast<int>(s)];
+}
+
+void Initialize(const std::string& gameId, bool testMode, InitializationListener* listener) {
+    State& s = S();
+    s.gameId = gameId;
+    s.testMode = testMode;
+    if (listener) s.live.insert(listener);
+    AdSandbox::Current().After(0, [gameId, listener] {
+        const bool ok = !gameId.empty();
+        S().initialized = S().initialized || ok;
+        if (!Live(listener)) return;
+        if (ok)
+            listener->OnInitializationComplete();
+        else
+            listener->OnInitializationFailed(InitializationError::InvalidArgument, "the game id is empty");
+    });
+}
+
+bool IsInitialized() {
+    return S().initialized;
+}
+bool TestMode() {
+    return S().testMode;
+}
+
+void SetUnitFormat(const std::string& adUnitId, Format format) {
+    S().unitFormats[adUnitId] = format;
+}
+
+Format UnitFormat(const std::string& adUnitId) {
+    auto it = S().unitFormats.find(adUnitId);
+    if (it != S().unitFormats.end()) return it->second;
+    std::string lower = adUnitId;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return lower.find("rewarded") != std::string::npos ? Format::Rewarded : Format::Interstitial;
+}
+
+void Load(const std::string& adUnitId, LoadListener* listener) {
+    if (listener) S().live.insert(listener);
+    AdSandbox& sb = AdSandbox::Current();
+    const Format f = UnitFormat(adUnitId);
+    const LoadResult r = sb.DecideLoad(Network::B, f, adUnitId);
+    sb.After(sb.Model(Network::B, f).latency, [adUnitId, listener, r] {
+        if (!Live(listener)) return;
+        if (adUnitId.empty())
+            listener->OnVexaAdsFailedToLoad(adUnitId, LoadError::InvalidArgument, "the ad unit id is empty");
+        else if (r == LoadResult::Filled)
+            listener->OnVexaAdsAdLoaded(adUnitId);
+        else if (r == LoadResult::NoFill)
+            listener->OnVexaAdsFailedToLoad(adUnitId, LoadError::NoFill, "no ad to show for this unit");
+        else
+            listener->OnVexaAdsFailedToLoad(adUnitId, LoadError::Internal, "the sandbox failed this load");
+    });
+}
+
+void Show(const std::string& adUnitId, ShowListener* listener) {
+    if (listener) S().live.insert(listener);
+    const Format f = UnitFormat(adUnitId);
+    const bool shown =
+        AdSandbox::Current().ShowFullScreen(Network::B, f, [adUnitId, listener](sandbox::Outcome o) {
+            if (!Live(listener)) return;
+            switch (o) {
+                case sandbox::Outcome::Complete:
+                    listener->OnVexaAdsShowComplete(adUnitId, ShowCompletionState::Completed);
+                    break;
+                case sandbox::Outcome::Skip:
+                    listener->OnVexaAdsShowComplete(adUnitId, ShowCompletionState::Skipped);
+                    break;
+                case sandbox::Outcome::Close:
+                    listener->OnVexaAdsShowComplete(adUnitId, ShowCompletionState::Unknown);
+                    break;
+                case sandbox::Outcome::FailShow:
+                    listener->OnVexaAdsShowFailure(adUnitId, ShowError::VideoPlayerError,
+                                                   "the video could not play");
+                    break;
+            }
+        });
+    if (!Live(listener)) return;
+    if (!shown)
+        listener->OnVexaAdsShowFailure(adUnitId, ShowError::AlreadyShowing, "another ad is showing");
+    else
+        listener->OnVexaAdsShowStart(adUnitId);
+}
+
+void Banner::SetPosition(BannerPosition p) {
+    S().position = p;
+}
+BannerPosition Banner::Position() {
+    return S().position;
+}
+
+void Banner::Load(const std::string& adUnitId, BannerLoadOptions options) {
+    AdSandbox& sb = AdSandbox::Current();
+    const LoadResult r = sb.DecideLoad(Network::B, Format::Banner, adUnitId);
+    const int ticket = ++S().bannerLoads;
+    sb.After(sb.Model(Network::B, Format::Banner).latency, [adUnitId, options, r, ticket] {
+        State& s = S();
+        if (ticket != s.bannerLoads) return;
+        if (adUnitId.empty() || r != LoadResult::Filled) {
+            if (options.errorCallback)
+                options.errorCallback(adUnitId.empty()          ? "the ad unit id is empty"
+                                      : r == LoadResult::NoFill ? "no banner to show"
+                                                                : "the sandbox failed this banner");
+            return;
+        }
+        s.bannerUnit = adUnitId;
+        if (options.loadCallback) options.loadCallback();
+    });
+}
+
+void Banner::Show(const std::string& adUnitId, BannerOptions options) {
+    State& s = S();
+    if (s.bannerUnit.empty() || s.bannerUnit != adUnitId) return;
+    if (!s.bannerRect)
+        s.bannerRect = AdSandbox::Current().AddBanner(Network::B, Format::Banner,
+                                                      "Test banner - network B 320x50", Place(s.position));
+    AdSandbox::Current().SetBannerVisible(s.bannerRect, true);
+    s.bannerShown = true;
+    if (options.showCallback) options.showCallback();
+}
+
+void Banner::Hide(bool destroy) {
+    State& s = S();
+    if (s.bannerRect) AdSandbox::Current().SetBannerVisible(s.bannerRect, false);
+    s.bannerShown = false;
+    if (destroy) {
+        DropBannerRect();
+        s.bannerUnit.clear();
+    }
+}
+
+bool Banner::IsLoaded() {
+    return !S().bannerUnit.empty();
+}
+bool Banner::IsShown() {
+    return S().bannerShown;
+}
+
+void Reset() {
+    State& s = S();
+    std::set<const Listener*> live = std::move(s.live);
+    s = State();
+    s.live = std::move(live);  // listeners still alive stay known; their pending calls went with the sandbox
+}
+
+}  // namespace hr::ads_b
