@@ -1,0 +1,279 @@
+#include "app/desktop/Presenter.h"
+
+#include <string>
+
+#include "app/desktop/MinimapDrawer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "tests/app/desktop/DesktopFixture.h"
+
+namespace hr {
+namespace {
+
+// A RectTransform placing a widget at (x, y), w x h, in canvas units from the top-left.
+std::string At(int x, int y, int w, int h) {
+    return R"({ "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], )"
+           R"("anchoredPosition": [)" +
+           std::to_string(x) + ", " + std::to_string(y) + R"(], "sizeDelta": [)" + std::to_string(w) + ", " +
+           std::to_string(h) + "] }";
+}
+
+std::string Widget(const std::string& name, const std::string& rect, const std::string& components,
+                   const std::string& children = "") {
+    return R"({ "name": ")" + name + R"(", "components": [ )" + rect + (components.empty() ? "" : ", ") +
+           components + " ]" + (children.empty() ? "" : R"(, "children": [ )" + children + " ]") + " }";
+}
+
+std::string OneCanvas(const std::string& widgets, int sortingOrder = 0, const std::string& name = "Canvas") {
+    return R"({ "name": ")" + name + R"(", "components": [ { "type": "Canvas", "sortingOrder": )" +
+           std::to_string(sortingOrder) + " } ], \"children\": [ " + widgets + " ] }";
+}
+
+std::string SceneOf(const std::string& objects) {
+    return R"({ "objects": [ )" + objects + " ] }";
+}
+
+class PresenterTest : public DesktopFixture {
+  protected:
+    // Goldens are drawn at half size: every widget still shows, and the files stay small.
+    Offscreen small{640, 360};
+    Presenter presenter{small.Renderer(), {kFixtureContent}};
+
+    void Draw() { presenter.Draw(engine); }
+};
+
+// ---- one golden picture per kind of thing drawn ------------------------------------------------
+
+TEST_F(PresenterTest, ImagesDrawColoursPicturesAndFills) {
+    Load(SceneOf(OneCanvas(
+        Widget("Plain", At(40, 40, 200, 120), R"({ "type": "Image", "color": [0.9, 0.2, 0.2, 1] })") + "," +
+        Widget("Picture", At(280, 40, 200, 120), R"({ "type": "Image", "sprite": "marker" })") + "," +
+        Widget("Tinted", At(520, 40, 200, 120),
+               R"({ "type": "Image", "sprite": "marker", "color": [0.5, 1, 0.5, 1] })") +
+        "," +
+        Widget("Missing", At(760, 40, 200, 120),
+               R"({ "type": "Image", "sprite": "no_such_picture", "color": [0.8, 0.2, 0.8, 1] })") +
+        "," +
+        Widget(
+            "Bar", At(40, 240, 400, 60),
+            R"({ "type": "Image", "color": [0.2, 0.8, 0.3, 1], "fillMethod": "horizontal", "fillAmount": 0.3 })") +
+        "," +
+        Widget(
+            "Tank", At(480, 240, 80, 300),
+            R"({ "type": "Image", "color": [0.95, 0.85, 0.2, 1], "fillMethod": "vertical", "fillAmount": 0.6 })") +
+        "," +
+        Widget(
+            "Dial", At(600, 240, 300, 300),
+            R"({ "type": "Image", "color": [0.2, 0.8, 0.9, 1], "fillMethod": "radial", "fillAmount": 0.625 })") +
+        "," + Widget("Veil", At(0, 400, 1280, 200), R"({ "type": "Image", "color": [0, 0, 0, 0.5] })"))));
+    Draw();
+    ExpectMatchesGolden(small, "images");
+    EXPECT_EQ(log.Count("picture 'no_such_picture'"), 1);
+}
+
+TEST_F(PresenterTest, TextsAlignWrapAndTakeTheirColour) {
+    const std::string box = R"({ "type": "Image", "color": [0.25, 0.25, 0.3, 1] })";
+    Load(SceneOf(OneCanvas(
+        Widget("Left", At(40, 40, 500, 80), box,
+               Widget("T", At(0, 0, 500, 80),
+                      R"({ "type": "Text", "text": "Left aligned", "alignment": "left", "fontSize": 36 })")) +
+        "," +
+        Widget(
+            "Center", At(40, 160, 500, 80), box,
+            Widget("T", At(0, 0, 500, 80),
+                   R"({ "type": "Text", "text": "Centred", "color": [1, 0.8, 0.1, 1], "fontSize": 36 })")) +
+        "," +
+        Widget(
+            "Right", At(40, 280, 500, 80), box,
+            Widget(
+                "T", At(0, 0, 500, 80),
+                R"({ "type": "Text", "text": "Right aligned", "alignment": "right", "color": [0.4, 0.9, 1, 1], "fontSize": 36 })")) +
+        "," +
+        Widget(
+            "Long", At(640, 40, 560, 320), box,
+            Widget(
+                "T", At(0, 0, 560, 320),
+                R"({ "type": "Text", "text": "A longer objective wraps inside its box so it can be read whole", "fontSize": 40 })")) +
+        "," +
+        Widget("Hidden", At(40, 420, 500, 80),
+               R"({ "type": "Text", "text": "never shown", "enabled": false })"))));
+    Draw();
+    ExpectMatchesGolden(small, "texts");
+}
+
+TEST_F(PresenterTest, ButtonsShowGreyedWhenNotInteractable) {
+    const std::string label =
+        Widget("Label", At(0, 0, 300, 100), R"({ "type": "Text", "text": "Play", "fontSize": 44 })");
+    Load(SceneOf(OneCanvas(
+        Widget("On", At(80, 80, 300, 100),
+               R"({ "type": "Image", "color": [0.2, 0.55, 0.95, 1] }, { "type": "Button" })", label) +
+        "," +
+        Widget(
+            "Off", At(480, 80, 300, 100),
+            R"({ "type": "Image", "color": [0.2, 0.55, 0.95, 1] }, { "type": "Button", "interactable": false })",
+            label) +
+        "," + Widget("Bare", At(80, 280, 300, 100), R"({ "type": "Button" })", label) + "," +
+        Widget("BareOff", At(480, 280, 300, 100), R"({ "type": "Button", "interactable": false })", label))));
+    Draw();
+    ExpectMatchesGolden(small, "buttons");
+}
+
+TEST_F(PresenterTest, SlidersShowTheirValueBetweenMinAndMax) {
+    Load(SceneOf(
+        OneCanvas(Widget("Empty", At(100, 100, 500, 40), R"({ "type": "Slider", "value": 0 })") + "," +
+                  Widget("Part", At(100, 200, 500, 40),
+                         R"({ "type": "Slider", "minValue": 10, "maxValue": 20, "value": 13.5 })") +
+                  "," + Widget("Full", At(100, 300, 500, 40), R"({ "type": "Slider", "value": 1 })") + "," +
+                  Widget("Locked", At(100, 400, 500, 40),
+                         R"({ "type": "Slider", "value": 0.6, "interactable": false })"))));
+    Draw();
+    ExpectMatchesGolden(small, "sliders");
+}
+
+// The world from above: shapes and pictures with size, position, rotation and sorting order,
+// centred on the object tagged "Player".
+constexpr const char* kWorld = R"({ "objects": [
+  { "name": "Ground", "components": [ { "type": "SpriteRenderer", "color": [0.35, 0.42, 0.33, 1], "size": [60, 30], "sortingOrder": -1 } ] },
+  { "name": "Road", "position": [0, -4], "components": [ { "type": "SpriteRenderer", "color": [0.3, 0.3, 0.32, 1], "size": [60, 6] } ] },
+  { "name": "Player", "tag": "Player", "position": [4, 2], "rotation": 30,
+    "components": [ { "type": "SpriteRenderer", "color": [0.9, 0.25, 0.2, 1], "size": [4, 2], "sortingOrder": 2 } ] },
+  { "name": "Tank", "position": [-6, 6], "scale": [2, 1],
+    "components": [ { "type": "SpriteRenderer", "shape": "circle", "color": [0.2, 0.4, 0.9, 1], "size": [3, 3] } ] },
+  { "name": "Sign", "position": [12, -4], "rotation": 90,
+    "components": [ { "type": "SpriteRenderer", "sprite": "marker", "size": [4, 4], "sortingOrder": 1 } ] },
+  { "name": "Crate", "active": false, "components": [ { "type": "SpriteRenderer", "color": [1, 1, 1, 1], "size": [50, 50] } ] }
+] })";
+
+TEST_F(PresenterTest, WorldDrawsShapesAndPicturesAroundTheFollowedObject) {
+    Load(kWorld);
+    Draw();
+    ExpectMatchesGolden(small, "world");
+}
+
+TEST_F(PresenterTest, MinimapShowsItsCameraRouteAndMarkersInsideItsRect) {
+    Load(R"({ "objects": [
+      { "name": "Ground", "components": [ { "type": "SpriteRenderer", "color": [0.35, 0.42, 0.33, 1], "size": [200, 200] } ] },
+      { "name": "Player", "tag": "Player", "position": [30, 0],
+        "components": [ { "type": "SpriteRenderer", "color": [0.9, 0.25, 0.2, 1], "size": [4, 2] },
+                        { "type": "MinimapMarker", "color": [1, 1, 1, 1], "size": 8 } ],
+        "children": [ { "name": "MapCam", "components": [ { "type": "MinimapCamera", "size": 30 } ] } ] },
+      { "name": "Goal", "position": [50, 20], "rotation": 45,
+        "components": [ { "type": "MinimapMarker", "icon": "marker", "size": 8 } ] },
+      { "name": "Route", "components": [ { "type": "MinimapRoute", "startingPoint": "/Player", "destinationPoint": "/Goal", "width": 4 } ] },
+      )" +
+         OneCanvas(Widget("Frame", At(960, 20, 300, 300), R"({ "type": "Image", "color": [0, 0, 0, 1] })",
+                          Widget("Map", At(10, 10, 280, 280),
+                                 R"({ "type": "MinimapView", "camera": "/Player/MapCam" })"))) +
+         "] }");
+    AddMinimapDrawing(presenter);
+    Draw();
+    ExpectMatchesGolden(small, "minimap");
+}
+
+TEST_F(PresenterTest, CanvasesDrawInSortingOrderWhateverTheirSceneOrder) {
+    Load(SceneOf(OneCanvas(Widget("Top", At(200, 100, 600, 400),
+                                  R"({ "type": "Image", "color": [0.9, 0.6, 0.1, 1] })"),
+                           5, "Overlay") +
+                 "," +
+                 OneCanvas(Widget("Under", At(100, 50, 600, 400),
+                                  R"({ "type": "Image", "color": [0.2, 0.3, 0.8, 1] })") +
+                               "," +
+                               Widget("Off", At(0, 0, 1280, 720),
+                                      R"({ "type": "Image", "color": [1, 1, 1, 1], "enabled": false })"),
+                           0, "Base")));
+    Draw();
+    ExpectMatchesGolden(small, "canvas_order");
+}
+
+// ---- exact checks at full size -----------------------------------------------------------------
+
+class PresenterProbe : public DesktopFixture {
+  protected:
+    Offscreen full;
+    Presenter presenter{full.Renderer(), {kFixtureContent}};
+
+    bool Painted(int x, int y) {
+        const SDL_Color c = full.PixelAt(x, y);
+        return c.r > 200 && c.g < 60 && c.b < 60;  // the probe widget's red
+    }
+};
+
+TEST_F(PresenterProbe, FillAmountCropsFromTheMethodsOrigin) {
+    // A 400 x 400 red widget at (100, 100); each case probes inside it, in canvas pixels.
+    struct Case {
+        const char* method;
+        float amount;
+        std::vector<std::pair<int, int>> painted, clear;
+    };
+    const Case cases[] = {
+        {"none", 0.2f, {{110, 110}, {490, 490}}, {}},
+        {"horizontal", 0.25f, {{110, 300}, {190, 300}}, {{220, 300}, {490, 300}}},
+        {"horizontal", 0.0f, {}, {{101, 300}, {300, 300}}},
+        {"vertical", 0.25f, {{300, 490}, {300, 410}}, {{300, 380}, {300, 110}}},
+        // Clockwise from the top: a quarter is the top-right corner.
+        {"radial", 0.25f, {{400, 200}, {490, 110}}, {{200, 200}, {200, 400}, {400, 400}}},
+        {"radial", 0.75f, {{400, 200}, {400, 400}, {200, 400}}, {{200, 200}}},
+        {"radial", 1.0f, {{110, 110}, {200, 200}, {490, 490}}, {}},
+    };
+    for (const Case& c : cases) {
+        Load(SceneOf(
+            OneCanvas(Widget("Probe", At(100, 100, 400, 400),
+                             std::string(R"({ "type": "Image", "color": [1, 0, 0, 1], "fillMethod": ")") +
+                                 c.method + R"(", "fillAmount": )" + std::to_string(c.amount) + " }"))));
+        presenter.Draw(engine);
+        for (auto [x, y] : c.painted)
+            EXPECT_TRUE(Painted(x, y)) << c.method << " " << c.amount << " at " << x << "," << y;
+        for (auto [x, y] : c.clear)
+            EXPECT_FALSE(Painted(x, y)) << c.method << " " << c.amount << " at " << x << "," << y;
+    }
+}
+
+TEST_F(PresenterProbe, TextTexturesAreKeptUntilTheStringChanges) {
+    Load(SceneOf(OneCanvas(Widget("Timer", At(0, 0, 400, 80), R"({ "type": "Text", "text": "07:00" })"))));
+    Text& timer = *Obj("/Canvas/Timer").GetComponent<Text>();
+    for (int i = 0; i < 5; ++i) presenter.Draw(engine);
+    EXPECT_EQ(presenter.TextRenders(), 1);
+    timer.color = {1, 0, 0, 1};  // a colour change reuses the texture
+    presenter.Draw(engine);
+    EXPECT_EQ(presenter.TextRenders(), 1);
+    timer.SetText("06:59");
+    presenter.Draw(engine);
+    EXPECT_EQ(presenter.TextRenders(), 2);
+    // Strings no longer shown are let go, so a countdown does not keep every value it showed.
+    for (int i = 0; i < 300; ++i) presenter.Draw(engine);
+    EXPECT_EQ(presenter.CachedTexts(), 1u);
+}
+
+TEST_F(PresenterProbe, AMissingPictureDrawsItsColourAndIsLoggedOnce) {
+    Load(SceneOf(OneCanvas(Widget("Icon", At(100, 100, 100, 100),
+                                  R"({ "type": "Image", "sprite": "gone", "color": [1, 0, 0, 1] })"))));
+    for (int i = 0; i < 3; ++i) presenter.Draw(engine);
+    EXPECT_TRUE(Painted(150, 150));
+    EXPECT_EQ(log.Count("picture 'gone'"), 1);
+}
+
+TEST_F(PresenterProbe, PictureNamesCannotReachOutsideThePicturesFolder) {
+    Load(SceneOf(
+        OneCanvas(Widget("Icon", At(100, 100, 100, 100),
+                         R"({ "type": "Image", "sprite": "../pictures/marker", "color": [1, 0, 0, 1] })"))));
+    presenter.Draw(engine);
+    EXPECT_TRUE(Painted(150, 150));  // drawn as its colour, not as the picture
+}
+
+TEST_F(PresenterProbe, AnExplicitTargetOverridesTheTaggedObject) {
+    Load(R"({ "objects": [
+      { "name": "Player", "tag": "Player", "position": [0, 0], "components": [ { "type": "SpriteRenderer", "color": [0, 0, 1, 1], "size": [2, 2] } ] },
+      { "name": "Truck", "position": [10, 0], "components": [ { "type": "SpriteRenderer", "color": [1, 0, 0, 1], "size": [2, 2] } ] } ] })");
+    presenter.Draw(engine);
+    EXPECT_FALSE(Painted(640, 360));
+    presenter.MainView().target = &Obj("/Truck");
+    presenter.Draw(engine);
+    EXPECT_TRUE(Painted(640, 360));
+    // The followed object moving moves the view with it.
+    Obj("/Truck").transform.localPosition = {20, 5};
+    presenter.Draw(engine);
+    EXPECT_TRUE(Painted(640, 360));
+}
+
+}  // namespace
+}  // namespace hr
