@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -36,9 +38,13 @@ void Platform::OpenURL(const std::string& url) {
         Log::Error("open url: could not start xdg-open for " + url);
         return;
     }
-    // Reap it without blocking the frame: xdg-open returns at once after handing off.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // Reap it without blocking the frame. A single WNOHANG wait right after the spawn comes too
+    // early and leaves a zombie per address opened; a waiter thread collects it when it exits.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 void Platform::SetQualityLevel(int level) {

@@ -1,0 +1,164 @@
+#include "engine/platform/Platform.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace hr {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlatformTest : public ::testing::Test {
+  protected:
+    PlatformTest() { Platform::Reset(); }
+    ~PlatformTest() override { Platform::Reset(); }
+    LogCapture log;
+};
+
+/// A stand-in `xdg-open` first on PATH that writes its pid and arguments, one a line, to a file.
+class FakeOpener {
+  public:
+    FakeOpener() : dir_(fs::temp_directory_path() / ("hr_platform_" + std::to_string(getpid()))) {
+        fs::create_directories(dir_);
+        const fs::path script = dir_ / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$$\" \"$#\" \"$@\" > '" << Out().string()
+                              << ".part'\nmv '" << Out().string() << ".part' '" << Out().string() << "'\n";
+        fs::permissions(script, fs::perms::owner_all);
+        const char* old = std::getenv("PATH");
+        oldPath_ = old ? old : "";
+        setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
+    }
+    ~FakeOpener() {
+        setenv("PATH", oldPath_.c_str(), 1);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path Out() const { return dir_ / "args.txt"; }
+    fs::path Dir() const { return dir_; }
+
+    /// The lines the opener wrote; empty when it did not run within a few seconds.
+    std::vector<std::string> WaitForRun() const {
+        for (int i = 0; i < 500 && !fs::exists(Out()); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::vector<std::string> lines;
+        std::ifstream in(Out());
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+
+  private:
+    fs::path dir_;
+    std::string oldPath_;
+};
+
+TEST_F(PlatformTest, HeadlessOpenURLOnlyRecords) {
+    FakeOpener opener;
+    Platform& p = Platform::Current();
+    ASSERT_TRUE(p.headless);
+    p.OpenURL("https://example.org/privacy");
+    p.OpenURL("market://details?id=com.haulroad.game");
+    EXPECT_EQ(p.OpenedUrls(), (std::vector<std::string>{"https://example.org/privacy",
+                                                        "market://details?id=com.haulroad.game"}));
+    EXPECT_TRUE(log.Contains("open url: https://example.org/privacy"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(opener.Out())) << "nothing is started headless";
+}
+
+TEST_F(PlatformTest, DesktopOpenURLPassesTheAddressAsOneArgumentToNoShell) {
+    FakeOpener opener;
+    Platform& p = Platform::Current();
+    p.headless = false;
+    const fs::path planted = opener.Dir() / "planted";
+    const std::string url = "https://example.org/?a=1;touch " + planted.string() + "&b=$(touch " +
+                            planted.string() + ")|`id` 'quoted' \"double\"";
+    p.OpenURL(url);
+    const std::vector<std::string> lines = opener.WaitForRun();
+    ASSERT_EQ(lines.size(), 3u) << "pid, count, the address";
+    EXPECT_EQ(lines[1], "1");
+    EXPECT_EQ(lines[2], url);
+    EXPECT_FALSE(fs::exists(planted)) << "no shell saw the address";
+    EXPECT_EQ(p.OpenedUrls().back(), url);
+
+    // The opener is collected once it exits, not left behind as a zombie.
+    const std::string proc = "/proc/" + lines[0];
+    for (int i = 0; i < 500 && fs::exists(proc); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(fs::exists(proc)) << "opener " << lines[0] << " was not reaped";
+}
+
+TEST_F(PlatformTest, DesktopWithoutAnOpenerLogsAndStillRecords) {
+    const char* old = std::getenv("PATH");
+    const std::string saved = old ? old : "";
+    setenv("PATH", "/nonexistent", 1);
+    Platform& p = Platform::Current();
+    p.headless = false;
+    p.OpenURL("https://example.org/");
+    setenv("PATH", saved.c_str(), 1);
+    EXPECT_TRUE(log.Contains("open url: could not start xdg-open for https://example.org/"));
+    EXPECT_EQ(p.OpenedUrls().size(), 1u);
+}
+
+TEST_F(PlatformTest, QualityLevelIsClampedToTheThreeLevels) {
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {-1, 0}, {3, 2}, {INT_MIN, 0}, {INT_MAX, 2}};
+    for (auto [asked, set] : cases) {
+        Platform::Current().SetQualityLevel(asked);
+        EXPECT_EQ(Platform::Current().QualityLevel(), set) << "asked " << asked;
+    }
+}
+
+TEST_F(PlatformTest, PauseListenersWhoseOwnerWasDestroyedAreSkipped) {
+    Engine engine;
+    engine.scenes.Replace(std::make_unique<Scene>("Test"));
+    SceneObject& kept = engine.scenes.Active()->AddRoot("AppOpenAd");
+    SceneObject& gone = engine.scenes.Active()->AddRoot("MenuPanel");
+    SceneObject& left = engine.scenes.Active()->AddRoot("Leaver");
+    std::vector<std::string> calls;
+    Platform& p = Platform::Current();
+    p.Subscribe(&kept, [&](bool paused) { calls.push_back(std::string("kept ") + (paused ? "bg" : "fg")); });
+    p.Subscribe(&gone, [&](bool) { calls.push_back("gone"); });
+    p.Subscribe(&left, [&](bool) { calls.push_back("left"); });
+    p.Unsubscribe(&left);
+    engine.Destroy(gone);
+    engine.Frame(1.0 / 60);
+
+    p.SetPaused(true);
+    p.SetPaused(true);  // no change, no call
+    p.SetPaused(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept bg", "kept fg"}));
+    EXPECT_FALSE(p.Paused());
+}
+
+TEST_F(PlatformTest, ResetGivesAFreshHeadlessPlatform) {
+    Platform& p = Platform::Current();
+    p.OpenURL("https://example.org/");
+    p.headless = false;
+    p.Quit();
+    p.SetQualityLevel(2);
+    p.targetFrameRate = 60;
+    p.sleepTimeout = Platform::kNeverSleep;
+    Platform::Reset();
+    EXPECT_TRUE(p.headless);
+    EXPECT_TRUE(p.OpenedUrls().empty());
+    EXPECT_FALSE(p.QuitRequested());
+    EXPECT_EQ(p.QualityLevel(), 1);
+    EXPECT_EQ(p.targetFrameRate, -1);
+    EXPECT_EQ(p.sleepTimeout, Platform::kSystemSleep);
+}
+
+}  // namespace
+}  // namespace hr
