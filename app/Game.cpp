@@ -8,6 +8,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/Ui.h"
+#include "game/core/CoreComponents.h"
+#include "packages/analytics/Analytics.h"
 
 namespace hr {
 
@@ -20,6 +22,7 @@ std::string DefaultContentDir() {
 void RegisterAllComponents(Registry& r) {
     // One line per library; each registers its own component types.
     RegisterUiComponents(r);
+    RegisterGameCoreComponents(r);
 }
 
 std::vector<LoadError> CheckContent(const std::string& contentDir) {
@@ -70,6 +73,7 @@ bool GameSession::Start() {
     fs::create_directories(fs::path(options_.savePath).parent_path(), ec);
     if (!Log::SetFile((fs::path(options_.savePath).parent_path() / "haulroad.log").string()))
         Log::Error("cannot open the log file beside " + options_.savePath);
+    Analytics::SetOutputFile((fs::path(options_.savePath).parent_path() / "analytics.jsonl").string());
     store_ = OpenStoreOrMemory(options_.savePath);
     Store::SetCurrent(store_.get());
     engine_ = std::make_unique<Engine>();
