@@ -1,10 +1,12 @@
 #pragma once
-// The headless runner and the content checker.
+// The headless runner and the content checker, as the `haulroad` executable runs them.
 #include <string>
 
 namespace hr {
 
-/// `haulroad --headless --script FILE [--save PATH] [--fps N] [--seed N] [--content DIR] [--scene NAME]`
+/// `haulroad --headless --script FILE [--save PATH] [--fps N] [--seed N] [--content DIR]
+/// [--scene NAME] [--verbose]`: 0 when every expectation held, 1 when any failed, 2 when the
+/// run could not be carried out (bad options, a script error, content that does not load).
 int RunHeadless(int argc, char** argv);
 /// `haulroad check [DIR]`: every error of every scene file; exit 1 if there is any.
 int RunCheck(const std::string& contentDir);

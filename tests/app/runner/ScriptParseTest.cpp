@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "app/runner/Script.h"
+#include "engine/core/ScriptCommands.h"
+
+namespace hr {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+ScriptCommand ParseOne(const std::string& line) {
+    Script s;
+    std::vector<ScriptError> errors;
+    EXPECT_TRUE(ParseScript(line, "t.script", s, errors)) << (errors.empty() ? "" : errors[0].ToString());
+    EXPECT_EQ(s.commands.size(), 1u) << line;
+    return s.commands.empty() ? ScriptCommand{} : s.commands[0];
+}
+
+TEST(ScriptParse, CommandsAndTheirArguments) {
+    struct Case {
+        const char* line;
+        Kind kind;
+        const char* path;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"run 6", Kind::Run, "", ""},
+        {"frames 3", Kind::Frames, "", ""},
+        {"tap /Canvas/Play", Kind::Tap, "/Canvas/Play", ""},
+        {"press /Canvas/Hold", Kind::Press, "/Canvas/Hold", ""},
+        {"release /Canvas/Hold", Kind::Release, "/Canvas/Hold", ""},
+        {"key Space down", Kind::Key, "", "Space"},
+        {"call /Canvas/Title Text.SetText \"Hi\"", Kind::Call, "/Canvas/Title", "Text.SetText"},
+        {"call /Canvas/Panel SetActive false", Kind::Call, "/Canvas/Panel", "SetActive"},
+        {"expect text /Canvas/Title \"Hi\"", Kind::ExpectText, "/Canvas/Title", ""},
+        {"expect active /Canvas/Panel no", Kind::ExpectActive, "/Canvas/Panel", ""},
+        {"expect pref coin 100", Kind::ExpectPref, "", "coin"},
+        {"expect scene MainMenu", Kind::ExpectScene, "", "MainMenu"},
+        {"expect log \"level_started\"", Kind::ExpectLog, "", ""},
+        {"expect nolog \"error\"", Kind::ExpectNoLog, "", ""},
+        {"expect field /Canvas/Volume Slider.value 0.5", Kind::ExpectField, "/Canvas/Volume", "Slider.value"},
+        {"expect url \"privacy\"", Kind::ExpectUrl, "", ""},
+        {"expect timescale 0", Kind::ExpectTimescale, "", ""},
+        {"device memory 1024", Kind::DeviceMemory, "", ""},
+        {"app background", Kind::AppBackground, "", ""},
+        {"app foreground", Kind::AppForeground, "", ""},
+        {"dump", Kind::Dump, "", ""},
+        {"dump /Canvas", Kind::Dump, "/Canvas", ""},
+    };
+    for (const Case& c : cases) {
+        const ScriptCommand cmd = ParseOne(c.line);
+        EXPECT_EQ(cmd.kind, c.kind) << c.line;
+        EXPECT_EQ(cmd.path, c.path) << c.line;
+        EXPECT_EQ(cmd.name, c.name) << c.line;
+        EXPECT_EQ(cmd.source, c.line);
+    }
+    EXPECT_DOUBLE_EQ(ParseOne("run 2.5").number, 2.5);
+    EXPECT_EQ(ParseOne("frames 12").count, 12);
+    EXPECT_TRUE(ParseOne("key e down").flag);
+    EXPECT_FALSE(ParseOne("key e up").flag);
+    EXPECT_TRUE(ParseOne("expect active /A yes").flag);
+    EXPECT_EQ(ParseOne("expect pref coin -5").count, -5);
+    EXPECT_TRUE(ParseOne("expect pref tut1 none").flag);
+    EXPECT_EQ(ParseOne("device memory 512").count, 512);
+    EXPECT_FALSE(ParseOne("call /A SetActive").hasValue);
+}
+
+TEST(ScriptParse, ValuesKeepTheirKindAndText) {
+    struct Case {
+        const char* word;
+        nlohmann::json value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"3", 3, "3"},
+        {"-2.5", -2.5, "-2.5"},
+        {"true", true, "true"},
+        {"null", nullptr, "null"},
+        {"/Canvas/Play", "/Canvas/Play", "/Canvas/Play"},
+        {"Buttons", "Buttons", "Buttons"},
+        {"\"3\"", "3", "3"},
+        {"\"say \\\"hi\\\" \\\\ # not a comment\"", "say \"hi\" \\ # not a comment",
+         "say \"hi\" \\ # not a comment"},
+        {"[1, 2.5]", nlohmann::json::array({1, 2.5}), "[1, 2.5]"},
+        {"{\"a\": \"]\"}", nlohmann::json{{"a", "]"}}, "{\"a\": \"]\"}"},
+        {"inf", "inf", "inf"},  // not a number in a script: a plain word
+    };
+    for (const Case& c : cases) {
+        const ScriptCommand cmd = ParseOne(std::string("expect field /A B.c ") + c.word);
+        EXPECT_EQ(cmd.value.value, c.value) << c.word;
+        EXPECT_EQ(cmd.value.text, c.text) << c.word;
+    }
+}
+
+TEST(ScriptParse, CommentsAndBlankLinesAreSkippedButLinesKeepTheirNumbers) {
+    Script s;
+    std::vector<ScriptError> errors;
+    ASSERT_TRUE(ParseScript("# args: --scene Start\n\n  run 1   # wait a second\r\n\t# done\ntap /A\n",
+                            "t.script", s, errors));
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[0].line, 3);
+    EXPECT_EQ(s.commands[0].source, "run 1");
+    EXPECT_EQ(s.commands[1].line, 5);
+}
+
+TEST(ScriptParse, EveryErrorIsReportedWithItsLine) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"jump 3", "unknown command 'jump'"},
+        {"run", "usage: run SECONDS"},
+        {"run -1", "0 or more"},
+        {"run soon", "number of seconds"},
+        {"frames 1.5", "whole number"},
+        {"tap Canvas/Play", "not an object path"},
+        {"tap /Canvas/Play extra", "usage: tap PATH"},
+        {"key shift down", "unknown key 'shift'"},
+        {"key e pressed", "usage: key NAME down|up"},
+        {"call /A", "usage: call PATH"},
+        {"expect", "expect what?"},
+        {"expect colour /A red", "unknown expectation 'expect colour'"},
+        {"expect active /A maybe", "usage: expect active PATH yes|no"},
+        {"expect pref coin lots", "32-bit number or none"},
+        {"expect pref coin 3000000000", "32-bit number or none"},
+        {"expect field /A value 3", "COMPONENT.FIELD"},
+        {"expect text /A \"open", "not closed"},
+        {"expect text /A \"bad \\n escape\"", "unknown escape"},
+        {"expect text /A \"x\"y", "space after the closing"},
+        {"expect field /A B.c [1, 2", "not closed"},
+        {"expect field /A B.c [1,, 2]", "not valid JSON"},
+        {"device memory lots", "megabytes"},
+        {"device storage 5", "usage: device memory MB"},
+        {"app sleep", "usage: app background|foreground"},
+        {"\"tap\" /A", "starts with a command word"},
+    };
+    std::string text;
+    for (const Case& c : cases) text += std::string(c.line) + "\n";
+    Script s;
+    std::vector<ScriptError> errors;
+    EXPECT_FALSE(ParseScript(text, "bad.script", s, errors));
+    ASSERT_EQ(errors.size(), std::size(cases)) << "one error per bad line, all at once";
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        EXPECT_EQ(errors[i].line, static_cast<int>(i) + 1);
+        EXPECT_NE(errors[i].message.find(cases[i].message), std::string::npos)
+            << cases[i].line << " -> " << errors[i].message;
+        EXPECT_EQ(errors[i].ToString().rfind("bad.script:" + std::to_string(i + 1) + ": error: ", 0), 0u);
+    }
+}
+
+TEST(ScriptParse, CommandsAddedByOtherLibrariesAreKnown) {
+    ScriptCommands::Add("ad", "ad complete|skip",
+                        [](const std::vector<std::string>&) { return ScriptOutcome{}; });
+    ScriptCommands::Add("expect ad", "expect ad shown FORMAT",
+                        [](const std::vector<std::string>&) { return ScriptOutcome{}; });
+    const ScriptCommand ad = ParseOne("ad complete \"network b\"");
+    EXPECT_EQ(ad.kind, Kind::Extension);
+    EXPECT_EQ(ad.name, "ad");
+    EXPECT_EQ(ad.args, (std::vector<std::string>{"complete", "network b"}));
+    EXPECT_FALSE(ad.IsExpectation());
+    const ScriptCommand expectAd = ParseOne("expect ad shown rewarded");
+    EXPECT_EQ(expectAd.name, "expect ad");
+    EXPECT_EQ(expectAd.args, (std::vector<std::string>{"shown", "rewarded"}));
+    EXPECT_TRUE(expectAd.IsExpectation());
+    // A library cannot take over a built-in word.
+    ScriptCommands::Add("tap", "tap", [](const std::vector<std::string>&) { return ScriptOutcome{}; });
+    EXPECT_EQ(ParseOne("tap /A").kind, Kind::Tap);
+    ScriptCommands::Clear();
+}
+
+}  // namespace
+}  // namespace hr
