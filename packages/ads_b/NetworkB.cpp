@@ -92,11 +92,14 @@ void Initialize(const std::string& gameId, bool testMode, InitializationListener
     State& s = S();
     s.gameId = gameId;
     s.testMode = testMode;
-    if (listener) s.live.insert(listener);
-    AdSandbox::Current().After(0, [gameId, listener] {
+    // The base pointer is taken now: converting a pointer to a listener that has gone away to
+    // its virtual base would read freed memory.
+    const Listener* key = listener;
+    if (key) s.live.insert(key);
+    AdSandbox::Current().After(0, [gameId, listener, key] {
         const bool ok = !gameId.empty();
         S().initialized = S().initialized || ok;
-        if (!Live(listener)) return;
+        if (!Live(key)) return;
         if (ok)
             listener->OnInitializationComplete();
         else
@@ -125,12 +128,13 @@ Format UnitFormat(const std::string& adUnitId) {
 }
 
 void Load(const std::string& adUnitId, LoadListener* listener) {
-    if (listener) S().live.insert(listener);
+    const Listener* key = listener;
+    if (key) S().live.insert(key);
     AdSandbox& sb = AdSandbox::Current();
     const Format f = UnitFormat(adUnitId);
     const LoadResult r = sb.DecideLoad(Network::B, f, adUnitId);
-    sb.After(sb.Model(Network::B, f).latency, [adUnitId, listener, r] {
-        if (!Live(listener)) return;
+    sb.After(sb.Model(Network::B, f).latency, [adUnitId, listener, key, r] {
+        if (!Live(key)) return;
         if (adUnitId.empty())
             listener->OnVexaAdsFailedToLoad(adUnitId, LoadError::InvalidArgument, "the ad unit id is empty");
         else if (r == LoadResult::Filled)
@@ -143,11 +147,12 @@ void Load(const std::string& adUnitId, LoadListener* listener) {
 }
 
 void Show(const std::string& adUnitId, ShowListener* listener) {
-    if (listener) S().live.insert(listener);
+    const Listener* key = listener;
+    if (key) S().live.insert(key);
     const Format f = UnitFormat(adUnitId);
     const bool shown =
-        AdSandbox::Current().ShowFullScreen(Network::B, f, [adUnitId, listener](sandbox::Outcome o) {
-            if (!Live(listener)) return;
+        AdSandbox::Current().ShowFullScreen(Network::B, f, [adUnitId, listener, key](sandbox::Outcome o) {
+            if (!Live(key)) return;
             switch (o) {
                 case sandbox::Outcome::Complete:
                     listener->OnVexaAdsShowComplete(adUnitId, ShowCompletionState::Completed);
@@ -164,7 +169,7 @@ void Show(const std::string& adUnitId, ShowListener* listener) {
                     break;
             }
         });
-    if (!Live(listener)) return;
+    if (!Live(key)) return;
     if (!shown)
         listener->OnVexaAdsShowFailure(adUnitId, ShowError::AlreadyShowing, "another ad is showing");
     else
