@@ -1,7 +1,10 @@
 #include "game/level/LevelComponents.h"
 
 #include "game/level/EnableDisable.h"
+#include "game/level/GameController.h"
 #include "game/level/Level.h"
+#include "game/level/MinimapItemFollowRotation.h"
+#include "game/level/ParkingPoint.h"
 #include "game/level/PlayableDirectorHandler.h"
 #include "game/level/Trailers.h"
 #include "game/level/Tutorial.h"
@@ -11,9 +14,12 @@ namespace hr {
 void RegisterLevelComponents(Registry& r) {
     Level::Register(r);
     Trailers::Register(r);
+    GameController::Register(r);
+    ParkingPoint::Register(r);
     EnableDisable::Register(r);
     PlayableDirectorHandler::Register(r);
     Tutorial::Register(r);
+    MinimapItemFollowRotation::Register(r);
 }
 
 }  // namespace hr

@@ -12,14 +12,18 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/media/Media.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Ui.h"
 #include "game/level/LevelComponents.h"
+#include "packages/minimap/Minimap.h"
 
 namespace hr::test {
 
 inline void RegisterForLevelTests(Registry& r) {
     RegisterUiComponents(r);
     RegisterMediaComponents(r);
+    RegisterPhysicsComponents(r);
+    RegisterMinimapComponents(r);
     RegisterLevelComponents(r);
 }
 
