@@ -8,7 +8,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/Ui.h"
+#include "game/ads/AdsSetup.h"
 #include "game/core/CoreComponents.h"
+#include "game/level/LevelComponents.h"
 #include "packages/analytics/Analytics.h"
 
 namespace hr {
@@ -23,6 +25,8 @@ void RegisterAllComponents(Registry& r) {
     // One line per library; each registers its own component types.
     RegisterUiComponents(r);
     RegisterGameCoreComponents(r);
+    RegisterAdsComponents(r);
+    RegisterLevelComponents(r);
 }
 
 std::vector<LoadError> CheckContent(const std::string& contentDir) {
@@ -33,6 +37,8 @@ std::vector<LoadError> CheckContent(const std::string& contentDir) {
         errors.push_back({contentDir + "/build.json", "", "", "", "cannot read the build list", 0, 0});
         return errors;
     }
+    if (engine.scenes.SceneNames().empty())
+        errors.push_back({contentDir + "/build.json", "", "", "", "the build list names no scene", 0, 0});
     SceneLoader loader(engine.registry);
     for (const std::string& name : engine.scenes.SceneNames()) {
         const std::string file = engine.scenes.FileOf(name);
@@ -76,6 +82,12 @@ bool GameSession::Start() {
     Analytics::SetOutputFile((fs::path(options_.savePath).parent_path() / "analytics.jsonl").string());
     store_ = OpenStoreOrMemory(options_.savePath);
     Store::SetCurrent(store_.get());
+    // The ad networks' sandbox: fills drawn from the run's seed, a preset from `--ads`.
+    std::string adsError;
+    if (!ApplyAdsOption(options_.rest, options_.seed, adsError)) {
+        std::fprintf(stderr, "haulroad: %s\n", adsError.c_str());
+        return false;
+    }
     engine_ = std::make_unique<Engine>();
     RegisterAllComponents(engine_->registry);
     Platform::Current().headless = options_.headless;
