@@ -25,6 +25,9 @@ class Component : public Trackable {
     /// Enables or disables this component alone; runs OnEnable/OnDisable when the object is active.
     void SetEnabled(bool on);
     bool IsActiveAndEnabled() const;
+    /// True between OnEnable and OnDisable: the component is running and hears callbacks. Unlike
+    /// IsActiveAndEnabled, false while its object is being destroyed or its scene shut down.
+    bool IsLive() const { return live_; }
     /// True once OnCreate has run (the object was active in a live scene at least once).
     bool Created() const { return created_; }
 

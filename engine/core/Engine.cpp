@@ -74,7 +74,9 @@ void Engine::FlushDestroyed() {
     for (const Handle<SceneObject>& h : batch) {
         SceneObject* o = h.Get();
         if (!o) continue;
-        if (o->IsLive() && o->ActiveInHierarchy()) o->PropagateActivation(false);
+        // Switched off first (PropagateActivation alone stops at an object still marked
+        // active), so that its components hear OnDisable before OnDestroy.
+        o->SetActive(false);
         o->ForEachDescendant([](SceneObject& d) {
             for (const auto& c : d.Components())
                 if (c->Created()) c->OnDestroy();

@@ -56,8 +56,9 @@ void DestroyCallbacks(SceneObject& o) {
 
 void Scene::Shutdown() {
     if (!live_) return;
-    for (std::size_t i = 0; i < roots_.size(); ++i)
-        if (roots_[i]->ActiveInHierarchy()) roots_[i]->PropagateActivation(false);
+    // SetActive, not PropagateActivation: the latter stops at an object still marked active,
+    // and nothing would hear OnDisable.
+    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->SetActive(false);
     for (const auto& r : roots_) DestroyCallbacks(*r);
     live_ = false;
 }
