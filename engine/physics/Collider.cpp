@@ -1,0 +1,33 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace hr {
+namespace {
+std::uint64_t g_nextSerial = 1;
+}
+
+Collider::Collider() : serial_(g_nextSerial++) {}
+
+Collider::~Collider() {
+    if (world_) world_->Forget(*this);
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+    return body_ ? body_->rigidbody : nullptr;
+}
+
+void Collider::OnEnable() {
+    if (Engine* e = Engine::CurrentOrNull()) PhysicsWorld::Install(*e).ColliderEnabled(*this);
+}
+
+void Collider::OnDisable() {
+    if (world_) world_->ColliderDisabled(*this);
+}
+
+void Collider::OnDestroy() {
+    if (world_) world_->ColliderDestroyed(*this);
+}
+
+}  // namespace hr
