@@ -75,8 +75,8 @@ ScriptOutcome AdCommand(const std::vector<std::string>& args) {
     else
         return Error("unknown ad outcome '" + args[0] + "' (complete, skip, close, fail-show)");
     const std::string why = AdSandbox::Current().Finish(o);
-    if (!why.empty()) return Failed(why);
-    return Ok();
+    if (!why.empty()) return Failed("expected a full-screen ad to " + args[0] + ", got: " + why);
+    return Ok(args[0]);
 }
 
 ScriptOutcome AdsCommand(const std::vector<std::string>& args) {
@@ -119,8 +119,9 @@ ScriptOutcome ExpectAd(const std::vector<std::string>& args) {
     const bool shown = banner ? sb.BannerShown(n, f) : sb.FullScreenShown(n, f);
     const bool want = args[2] == "shown";
     const std::string what = std::string("network ") + sandbox::NetworkName(n) + " " + sandbox::FormatName(f);
-    if (shown == want) return Ok(what + (shown ? " is shown" : " is not shown"));
-    return Failed(what + (shown ? " is shown" : " is not shown"));
+    if (shown == want) return Ok(what + (shown ? " shown" : " not shown"));
+    return Failed("expected " + what + (want ? " shown" : " not shown") + ", got " +
+                  (shown ? "shown" : "none"));
 }
 
 ScriptOutcome ConsentCommand(const std::vector<std::string>& args) {
@@ -140,10 +141,21 @@ ScriptOutcome ConsentCommand(const std::vector<std::string>& args) {
         return Ok();
     }
     if (args.size() == 1 && args[0] == "dismiss") {
-        if (!AdSandbox::Current().DismissConsentForm()) return Failed("no consent form is shown");
+        if (!AdSandbox::Current().DismissConsentForm())
+            return Failed("expected a consent form to dismiss, got none shown");
         return Ok();
     }
     return Error("expected consent status STATUS | consent form yes|no | consent dismiss");
+}
+
+ScriptOutcome ExpectConsent(const std::vector<std::string>& args) {
+    if (args.size() != 2 || args[0] != "form" || (args[1] != "shown" && args[1] != "none"))
+        return Error("expected expect consent form shown|none");
+    const bool shown = AdSandbox::Current().ConsentFormShown();
+    const bool want = args[1] == "shown";
+    if (shown == want) return Ok();
+    return Failed(std::string("expected the consent form ") + (want ? "shown" : "not shown") + ", got " +
+                  (shown ? "shown" : "none"));
 }
 
 }  // namespace
@@ -154,6 +166,7 @@ void RegisterAdScriptCommands() {
         "ads", "ads fill NETWORK FORMAT RATE | ads latency NETWORK FORMAT SECONDS | ads fail NETWORK FORMAT",
         AdsCommand);
     ScriptCommands::Add("expect ad", "expect ad NETWORK FORMAT shown|none", ExpectAd);
+    ScriptCommands::Add("expect consent", "expect consent form shown|none", ExpectConsent);
     ScriptCommands::Add(
         "consent",
         "consent status unknown|not-required|required|obtained | consent form yes|no | consent dismiss",

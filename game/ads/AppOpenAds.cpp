@@ -104,6 +104,8 @@ void AppOpenAds::Register(Registry& r) {
     r.Component<AppOpenAds>("AppOpenAds")
         .Field("AdMode", &AppOpenAds::AdMode)
         .Field("admobApOpenId", &AppOpenAds::admobApOpenId)
+        .Field("apOpenId", &AppOpenAds::apOpenId)
+        .Field("appopenloadCounter", &AppOpenAds::appopenloadCounter)
         .Operation("LoadAppOpenAd", &AppOpenAds::LoadAppOpenAd)
         .Operation("ShowAppOpenAd", &AppOpenAds::ShowAppOpenAd);
 }

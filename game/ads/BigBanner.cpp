@@ -46,7 +46,8 @@ void BigBanner::Register(Registry& r) {
     r.Component<BigBanner>("BigBanner")
         .Field("AdMode", &BigBanner::AdMode)
         .Field("bannerPosition", &BigBanner::bannerPosition)
-        .Field("admobBigBannerId", &BigBanner::admobBigBannerId);
+        .Field("admobBigBannerId", &BigBanner::admobBigBannerId)
+        .Field("bigBannerId", &BigBanner::bigBannerId);
 }
 
 }  // namespace hr
