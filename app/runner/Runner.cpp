@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: haulroad --headless --script FILE [--save PATH] [--fps N] [--seed N] [--content DIR]\n"
-    "                [--scene NAME] [--verbose]\n";
+    "                [--scene NAME] [--ads fill|none|flaky] [--verbose]\n";
 
 struct HeadlessArgs {
     GameOptions options;
@@ -50,7 +50,7 @@ std::string ParseArgs(int argc, char** argv, HeadlessArgs& out) {
             continue;
         }
         const bool takesValue = a == "--script" || a == "--save" || a == "--fps" || a == "--seed" ||
-                                a == "--content" || a == "--scene";
+                                a == "--content" || a == "--scene" || a == "--ads";
         if (!takesValue) return "unknown option '" + a + "'";
         if (i + 1 >= argc) return a + " needs a value";
         const char* v = argv[++i];
@@ -62,6 +62,9 @@ std::string ParseArgs(int argc, char** argv, HeadlessArgs& out) {
             out.options.contentDir = v;
         } else if (a == "--scene") {
             out.options.scene = v;
+        } else if (a == "--ads") {
+            // The ad sandbox's preset; the game's ad set-up reads and checks it.
+            out.options.rest.insert(out.options.rest.end(), {a, v});
         } else if (a == "--fps") {
             auto n = ParseUnsigned(v);
             if (!n || *n < 1 || *n > 1000)
@@ -93,8 +96,8 @@ int RunScript(HeadlessArgs& args) {
     {
         // Libraries add their script commands when they register their components; do that
         // first so their words are known to the parser.
-        Registry scratch;
-        RegisterAllComponents(scratch);
+        Engine scratch;
+        RegisterAllComponents(scratch.registry);
     }
     if (!LoadScript(args.script, script, errors)) {
         for (const ScriptError& e : errors) std::cerr << e.ToString() << "\n";
@@ -118,11 +121,13 @@ int RunScript(HeadlessArgs& args) {
     ApplyBeforeStart(script);
 
     RunExit result = kScriptError;
+    bool started = false;
     {
         GameSession session(args.options);
         if (!session.Start()) {
             std::cerr << "haulroad: the game did not start; nothing was run\n";
         } else {
+            started = true;
             Engine& engine = session.GetEngine();
             const Scene* scene = engine.scenes.Active();
             std::cout << "haulroad headless: " << args.script << " on scene "
@@ -135,10 +140,11 @@ int RunScript(HeadlessArgs& args) {
         }
     }
     Log::SetFile("");
-    // A passing run leaves nothing behind; a failing one keeps its save, log and analytics.
+    // A passing run (or one that never started) leaves nothing behind; a failing one keeps its
+    // save, log and analytics for a look.
     if (!runDir.empty()) {
         std::error_code ec;
-        if (result == kAllHeld)
+        if (result == kAllHeld || !started)
             fs::remove_all(runDir, ec);
         else
             std::cerr << "haulroad: the run's save and log are kept in " << runDir << "\n";

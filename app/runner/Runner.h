@@ -5,7 +5,7 @@
 namespace hr {
 
 /// `haulroad --headless --script FILE [--save PATH] [--fps N] [--seed N] [--content DIR]
-/// [--scene NAME] [--verbose]`: 0 when every expectation held, 1 when any failed, 2 when the
+/// [--scene NAME] [--ads PRESET] [--verbose]`: 0 when every expectation held, 1 when any failed, 2 when the
 /// run could not be carried out (bad options, a script error, content that does not load).
 int RunHeadless(int argc, char** argv);
 /// `haulroad check [DIR]`: every error of every scene file; exit 1 if there is any.
