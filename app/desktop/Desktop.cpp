@@ -293,7 +293,8 @@ int RunScreenshot(const DesktopOptions& o) {
     {
         Offscreen picture;
         if (picture.Ok()) {
-            Presenter presenter(picture.Renderer(), {session.Options().contentDir});
+            Presenter presenter(picture.Renderer(),
+                                {session.Options().contentDir, kDefaultFontPath, picture.Surface()});
             AddMinimapDrawing(presenter);
             presenter.Draw(engine);
             if (picture.SavePng(opts.screenshot)) {

@@ -10,7 +10,7 @@
 namespace hr {
 
 Offscreen::Offscreen(int width, int height) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
         Log::Error(std::string("offscreen: cannot make a picture: ") + SDL_GetError());
         return;

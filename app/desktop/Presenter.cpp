@@ -107,45 +107,135 @@ Presenter::~Presenter() {
 // ---- primitives ------------------------------------------------------------------------------
 
 void Presenter::FillRect(const Rect& r, Color c) {
-    const Vec2 q[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
-    FillQuad(q, c);
+    if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
+    const SDL_Color col = ToSdl(c);
+    if (FillDirect(r, col)) return;
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_FRect f{r.x, r.y, r.w, r.h};
+    SDL_RenderFillRectF(renderer_, &f);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void Presenter::FillQuad(const Vec2 q[4], Color c) {
-    if (c.a <= 0) return;
-    const SDL_Color col = ToSdl(c);
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {{q[i].x, q[i].y}, col, {0, 0}};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
-}
-
-void Presenter::FillEllipse(Vec2 center, Vec2 radii, float degrees, Color c) {
-    if (c.a <= 0) return;
-    constexpr int kSegments = 40;
-    const SDL_Color col = ToSdl(c);
-    SDL_Vertex v[kSegments + 1];
-    int idx[kSegments * 3];
-    v[0] = {{center.x, center.y}, col, {0, 0}};
-    for (int i = 0; i < kSegments; ++i) {
-        const float a = 2 * kPi * static_cast<float>(i) / kSegments;
-        const Vec2 p = Rotate({radii.x * std::cos(a), radii.y * std::sin(a)}, -degrees);
-        v[i + 1] = {{center.x + p.x, center.y + p.y}, col, {0, 0}};
-        idx[i * 3] = 0;
-        idx[i * 3 + 1] = i + 1;
-        idx[i * 3 + 2] = (i + 1) % kSegments + 1;
+bool Presenter::DirectArea(float& sx, float& sy, int& ox, int& oy, SDL_Rect& area) {
+    SDL_Surface* s = settings_.softwareTarget;
+    if (!s || (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    // Canvas units to surface pixels as the renderer maps them, inside its viewport and clip.
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect vp;
+    SDL_RenderGetViewport(renderer_, &vp);
+    auto px = [](int v, float scale) { return static_cast<int>(std::lround(static_cast<float>(v) * scale)); };
+    ox = px(vp.x, sx);
+    oy = px(vp.y, sy);
+    area = {ox, oy, px(vp.w, sx), px(vp.h, sy)};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        const SDL_Rect c{ox + px(clip.x, sx), oy + px(clip.y, sy), px(clip.w, sx), px(clip.h, sy)};
+        if (!SDL_IntersectRect(&area, &c, &area)) area = {0, 0, 0, 0};
     }
-    SDL_RenderGeometry(renderer_, nullptr, v, kSegments + 1, idx, kSegments * 3);
+    const SDL_Rect whole{0, 0, s->w, s->h};
+    if (!SDL_IntersectRect(&area, &whole, &area)) area = {0, 0, 0, 0};
+    // What the renderer has queued so far must land first.
+    SDL_RenderFlush(renderer_);
+    return true;
+}
+
+void Presenter::FillSpan(int y, int x0, int x1, SDL_Color c) {
+    SDL_Surface* s = settings_.softwareTarget;
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    if (c.a == 255) {
+        std::fill(row + x0, row + x1, 0xff000000u | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b);
+        return;
+    }
+    auto div255 = [](Uint32 v) {
+        v += 128;
+        return (v + (v >> 8)) >> 8;
+    };
+    const Uint32 a = c.a, na = 255 - a, sr = c.r * a, sg = c.g * a, sb = c.b * a;
+    for (int x = x0; x < x1; ++x) {
+        const Uint32 d = row[x];
+        row[x] = (div255(a * 255 + (d >> 24) * na) << 24) | (div255(sr + ((d >> 16) & 0xff) * na) << 16) |
+                 (div255(sg + ((d >> 8) & 0xff) * na) << 8) | div255(sb + (d & 0xff) * na);
+    }
+}
+
+bool Presenter::FillDirect(const Rect& r, SDL_Color c) {
+    float sx, sy;
+    int ox, oy;
+    SDL_Rect area;
+    if (!DirectArea(sx, sy, ox, oy, area)) return false;
+    auto px = [](float v, float scale) { return static_cast<int>(std::lround(v * scale)); };
+    const int x0 = std::max(area.x, ox + px(r.x, sx)), x1 = std::min(area.x + area.w, ox + px(r.x + r.w, sx));
+    const int y0 = std::max(area.y, oy + px(r.y, sy)), y1 = std::min(area.y + area.h, oy + px(r.y + r.h, sy));
+    if (x1 > x0)
+        for (int y = y0; y < y1; ++y) FillSpan(y, x0, x1, c);
+    return true;
+}
+
+bool Presenter::FillConvexDirect(const Vec2* pts, int n, SDL_Color c) {
+    float sx, sy;
+    int ox, oy;
+    SDL_Rect area;
+    if (!DirectArea(sx, sy, ox, oy, area)) return false;
+    std::vector<Vec2>& d = scratch_;
+    d.clear();
+    float minY = 1e30f, maxY = -1e30f;
+    for (int i = 0; i < n; ++i) {
+        d.push_back({static_cast<float>(ox) + pts[i].x * sx, static_cast<float>(oy) + pts[i].y * sy});
+        minY = std::min(minY, d.back().y);
+        maxY = std::max(maxY, d.back().y);
+    }
+    // Scanlines through pixel centres; a pixel is filled when its centre lies inside.
+    const int y0 = std::max(area.y, static_cast<int>(std::ceil(minY - 0.5f)));
+    const int y1 = std::min(area.y + area.h, static_cast<int>(std::ceil(maxY - 0.5f)));
+    for (int y = y0; y < y1; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        float xl = 1e30f, xr = -1e30f;
+        for (int i = 0; i < n; ++i) {
+            const Vec2 a = d[static_cast<std::size_t>(i)], b = d[static_cast<std::size_t>((i + 1) % n)];
+            if ((a.y <= yc) == (b.y <= yc)) continue;
+            const float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+            xl = std::min(xl, x);
+            xr = std::max(xr, x);
+        }
+        const int x0 = std::max(area.x, static_cast<int>(std::ceil(xl - 0.5f)));
+        const int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(xr - 0.5f)));
+        if (x1 > x0) FillSpan(y, x0, x1, c);
+    }
+    return true;
 }
 
 void Presenter::FillPolygon(const Vec2* corners, int count, Color c) {
     if (c.a <= 0 || count < 3) return;
     const SDL_Color col = ToSdl(c);
+    if (FillConvexDirect(corners, count, col)) return;
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
     for (int i = 0; i < count; ++i) v.push_back({{corners[i].x, corners[i].y}, col, {0, 0}});
     for (int i = 1; i + 1 < count; ++i) idx.insert(idx.end(), {0, i, i + 1});
     SDL_RenderGeometry(renderer_, nullptr, v.data(), count, idx.data(), static_cast<int>(idx.size()));
+}
+
+void Presenter::FillQuad(const Vec2 q[4], Color c) {
+    if (q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x) {
+        const float x0 = std::min(q[0].x, q[1].x), y0 = std::min(q[0].y, q[3].y);
+        FillRect({x0, y0, std::fabs(q[1].x - q[0].x), std::fabs(q[3].y - q[0].y)}, c);
+        return;
+    }
+    FillPolygon(q, 4, c);
+}
+
+void Presenter::FillEllipse(Vec2 center, Vec2 radii, float degrees, Color c) {
+    constexpr int kSegments = 40;
+    Vec2 pts[kSegments];
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / kSegments;
+        const Vec2 p = Rotate({radii.x * std::cos(a), radii.y * std::sin(a)}, -degrees);
+        pts[i] = {center.x + p.x, center.y + p.y};
+    }
+    FillPolygon(pts, kSegments, c);
 }
 
 void Presenter::DrawLine(Vec2 a, Vec2 b, float width, Color c) {
@@ -379,6 +469,23 @@ void Presenter::DrawImage(const SceneObject& obj, const Rect& r, bool greyed) {
             v.push_back(vertex(RectEdgeAt(r, a)));
         }
         v.push_back(vertex(RectEdgeAt(r, end)));
+        if (!tex) {
+            // Each half-turn of the fan is convex: fill them apart.
+            std::vector<Vec2> half{r.Center()};
+            bool split = false;
+            for (std::size_t i = 1; i < v.size(); ++i) {
+                const float a = i + 1 < v.size() ? angles[i - 1] : end;
+                if (a > kPi && !split) {
+                    split = true;
+                    half.push_back(RectEdgeAt(r, kPi));
+                    FillPolygon(half.data(), static_cast<int>(half.size()), c);
+                    half = {r.Center(), RectEdgeAt(r, kPi)};
+                }
+                half.push_back({v[i].position.x, v[i].position.y});
+            }
+            FillPolygon(half.data(), static_cast<int>(half.size()), c);
+            return;
+        }
         std::vector<int> idx;
         for (std::size_t i = 1; i + 1 < v.size(); ++i)
             idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
@@ -387,17 +494,33 @@ void Presenter::DrawImage(const SceneObject& obj, const Rect& r, bool greyed) {
         return;
     }
     Rect shown = r;
-    if (method == "horizontal") shown.w = r.w * fill;  // fills from the left
-    if (method == "vertical") {                        // fills from the bottom
+    float u = 1, v = 1;            // the part of the picture shown
+    if (method == "horizontal") {  // fills from the left
+        shown.w = r.w * fill;
+        u = fill;
+    }
+    if (method == "vertical") {  // fills from the bottom
         shown.h = r.h * fill;
         shown.y = r.y + r.h - shown.h;
+        v = fill;
     }
     if (shown.w <= 0 || shown.h <= 0) return;
-    const SDL_Vertex v[4] = {vertex({shown.x, shown.y}), vertex({shown.x + shown.w, shown.y}),
-                             vertex({shown.x + shown.w, shown.y + shown.h}),
-                             vertex({shown.x, shown.y + shown.h})};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+    if (!tex) {
+        FillRect(shown, c);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src{0, static_cast<int>(std::lround(th * (1 - v))),
+                       std::max(1, static_cast<int>(std::lround(tw * u))),
+                       std::max(1, static_cast<int>(std::lround(th * v)))};
+    const SDL_FRect dst{shown.x, shown.y, shown.w, shown.h};
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    // Shared pictures are tinted per draw; the triangle path tints through its vertices.
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
 }
 
 void Presenter::DrawSlider(const SceneObject& obj, const Rect& r, bool greyed) {

@@ -38,6 +38,9 @@ struct WorldView {
 struct PresenterSettings {
     std::string contentDir;  // pictures are read from contentDir/pictures/NAME.png
     std::string fontPath = kDefaultFontPath;
+    /// The surface a software renderer draws into, when there is one: upright fills are then
+    /// written straight into it, many times quicker than SDL's own small-rectangle fill.
+    SDL_Surface* softwareTarget = nullptr;
 };
 
 class Presenter {
@@ -107,6 +110,11 @@ class Presenter {
     SDL_Texture* Picture(const std::string& name);
     TTF_Font* Font(int size);
     void SweepTexts();
+    // Straight into the software target's pixels (false: there is none, use the renderer).
+    bool DirectArea(float& sx, float& sy, int& ox, int& oy, SDL_Rect& area);
+    void FillSpan(int y, int x0, int x1, SDL_Color c);
+    bool FillDirect(const Rect& r, SDL_Color c);
+    bool FillConvexDirect(const Vec2* pts, int n, SDL_Color c);
 
     SDL_Renderer* renderer_;
     const Engine* engine_ = nullptr;
@@ -117,6 +125,7 @@ class Presenter {
     std::map<std::string, SDL_Texture*> pictures_;  // nullptr: missing, already logged
     std::map<int, TTF_Font*> fonts_;
     std::map<TextKey, TextEntry> texts_;
+    std::vector<Vec2> scratch_;
     std::uint64_t frame_ = 0;
     int textRenders_ = 0;
 };

@@ -37,7 +37,7 @@ class PresenterTest : public DesktopFixture {
   protected:
     // Goldens are drawn at half size: every widget still shows, and the files stay small.
     Offscreen small{640, 360};
-    Presenter presenter{small.Renderer(), {kFixtureContent}};
+    Presenter presenter{small.Renderer(), {kFixtureContent, kDefaultFontPath, small.Surface()}};
 
     void Draw() { presenter.Draw(engine); }
 };
@@ -185,12 +185,39 @@ TEST_F(PresenterTest, CanvasesDrawInSortingOrderWhateverTheirSceneOrder) {
     ExpectMatchesGolden(small, "canvas_order");
 }
 
+TEST_F(PresenterTest, DrawingStraightIntoTheSoftwareTargetMatchesTheRenderersOwnDrawing) {
+    // The window draws through the renderer; screenshots write fills straight into memory.
+    Load(
+        std::string(kWorld).substr(0, std::string(kWorld).rfind(']')) + "," +
+        OneCanvas(
+            Widget("Veil", At(100, 100, 500, 300), R"({ "type": "Image", "color": [0.9, 0.9, 0.2, 0.5] })") +
+            "," +
+            Widget(
+                "Dial", At(700, 100, 300, 300),
+                R"({ "type": "Image", "color": [0.2, 0.8, 0.9, 1], "fillMethod": "radial", "fillAmount": 0.7 })") +
+            "," + Widget("Volume", At(100, 500, 500, 40), R"({ "type": "Slider", "value": 0.4 })")) +
+        "] }");
+    Offscreen viaRenderer{640, 360};
+    Presenter plain{viaRenderer.Renderer(), {kFixtureContent}};
+    plain.Draw(engine);
+    Draw();
+    long differing = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const SDL_Color a = small.PixelAt(x, y), b = viaRenderer.PixelAt(x, y);
+            if (std::abs(a.r - b.r) > kChannelTolerance || std::abs(a.g - b.g) > kChannelTolerance ||
+                std::abs(a.b - b.b) > kChannelTolerance)
+                ++differing;
+        }
+    EXPECT_LT(differing, 640 * 360 / 200) << "only edge pixels may differ";
+}
+
 // ---- exact checks at full size -----------------------------------------------------------------
 
 class PresenterProbe : public DesktopFixture {
   protected:
     Offscreen full;
-    Presenter presenter{full.Renderer(), {kFixtureContent}};
+    Presenter presenter{full.Renderer(), {kFixtureContent, kDefaultFontPath, full.Surface()}};
 
     bool Painted(int x, int y) {
         const SDL_Color c = full.PixelAt(x, y);
