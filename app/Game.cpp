@@ -7,11 +7,13 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/media/Media.h"
 #include "engine/ui/Ui.h"
 #include "game/ads/AdsSetup.h"
 #include "game/core/CoreComponents.h"
 #include "game/level/LevelComponents.h"
 #include "packages/analytics/Analytics.h"
+#include "packages/minimap/Minimap.h"
 
 namespace hr {
 
@@ -24,6 +26,8 @@ std::string DefaultContentDir() {
 void RegisterAllComponents(Registry& r) {
     // One line per library; each registers its own component types.
     RegisterUiComponents(r);
+    RegisterMediaComponents(r);
+    RegisterMinimapComponents(r);
     RegisterGameCoreComponents(r);
     RegisterAdsComponents(r);
     RegisterLevelComponents(r);
