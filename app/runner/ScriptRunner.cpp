@@ -167,16 +167,18 @@ RunExit ScriptRunner::Run(const Script& script) {
 }
 
 ScriptRunner::Outcome ScriptRunner::Advance(long long frames) {
+    // A game that asked to quit runs no more frames, as a window would close; what the script
+    // expects after that is checked on the state it quit in.
     const double dt = 1.0 / fps_;
-    for (long long i = 0; i < frames; ++i) {
+    long long ran = 0;
+    while (ran < frames && !Platform::Current().QuitRequested()) {
         engine_.Frame(dt);
         started_ = true;
+        ++ran;
     }
-    std::string note = std::to_string(frames) + (frames == 1 ? " frame" : " frames");
-    if (Platform::Current().QuitRequested() && !quitNoted_) {
-        quitNoted_ = true;
-        note += "; the game asked to quit";
-    }
+    std::string note = std::to_string(ran) + (ran == 1 ? " frame" : " frames");
+    if (Platform::Current().QuitRequested()) note += quitNoted_ ? " (the game has quit)" : "; the game quit";
+    quitNoted_ = quitNoted_ || Platform::Current().QuitRequested();
     return {Result::Done, note};
 }
 

@@ -26,6 +26,7 @@ class Probe : public Component {
     std::vector<int> steps{1, 2};
     int heldFrames = 0;
     int memoryAtStart = 0;
+    int presses = 0, releases = 0;
     std::vector<bool> pauses;
 
     static void Register(Registry& r) {
@@ -40,13 +41,17 @@ class Probe : public Component {
             .Operation("Aim", &Probe::Aim)
             .Operation("OpenPage", &Probe::OpenPage)
             .Operation("SetTimeScale", &Probe::SetTimeScale)
-            .Operation("Say", &Probe::Say);
+            .Operation("Say", &Probe::Say)
+            .Operation("Quit", &Probe::Quit);
     }
     void Add(int n) { count += n; }
     void Aim(SceneObject* o) { target = o; }
     void OpenPage(const std::string& url) { Platform::Current().OpenURL(url); }
     void SetTimeScale(float s) { Engine::Current().clock.SetTimeScale(s); }
     void Say(const std::string& s) { Log::Info(s); }
+    void Quit() { Platform::Current().Quit(); }
+    void OnPointerDown() override { ++presses; }
+    void OnPointerUp() override { ++releases; }
 
     void OnEnable() override {
         Platform::Current().Subscribe(this, [this](bool paused) { pauses.push_back(paused); });
@@ -144,6 +149,23 @@ TEST_F(Runner, TimeAdvancesInWholeFixedFrames) {
     EXPECT_TRUE(Says("[  0.500s] frames 3 -> 3 frames\n"));
     EXPECT_TRUE(Says("[  0.550s] run 0 -> 0 frames\n"));
     EXPECT_TRUE(Says("[  0.550s] tap /Canvas/Play"));
+}
+
+TEST_F(Runner, PressAndReleaseReachActiveObjectsOnly) {
+    EXPECT_EQ(Run("press /Game\nframes 2\nrelease /Game\ncall /Game SetActive false\npress /Game\n"),
+              kAllHeld);
+    EXPECT_EQ(P().presses, 1);
+    EXPECT_EQ(P().releases, 1);
+    EXPECT_TRUE(Says("] press /Game\n")) << out.str();
+    EXPECT_TRUE(Says("] press /Game -> ignored: object is not active\n"));
+}
+
+TEST_F(Runner, AGameThatQuitRunsNoMoreFrames) {
+    EXPECT_EQ(Run("frames 2\ncall /Game Quit\nrun 1\nframes 5\nexpect scene Probe\n"), kAllHeld);
+    EXPECT_EQ(engine.clock.frameCount, 2u);
+    EXPECT_TRUE(Says("run 1 -> 0 frames; the game quit\n")) << out.str();
+    EXPECT_TRUE(Says("frames 5 -> 0 frames (the game has quit)\n"));
+    EXPECT_TRUE(Says("expect scene Probe -> ok\n"));
 }
 
 TEST_F(Runner, TheTranscriptKeepsCountingWhileTheGameIsPaused) {
