@@ -16,6 +16,7 @@
 #include "engine/ui/Ui.h"
 #include "game/level/LevelComponents.h"
 #include "packages/minimap/Minimap.h"
+#include "packages/vehicle/VehiclePackage.h"
 
 namespace hr::test {
 
@@ -24,6 +25,7 @@ inline void RegisterForLevelTests(Registry& r) {
     RegisterMediaComponents(r);
     RegisterPhysicsComponents(r);
     RegisterMinimapComponents(r);
+    RegisterVehicleComponents(r);
     RegisterLevelComponents(r);
 }
 
@@ -37,6 +39,13 @@ inline Scene& LoadScene(Engine& engine, const std::string& text, const std::stri
     if (!scene) scene = std::make_unique<Scene>(name);
     engine.scenes.Replace(std::move(scene));
     return *engine.scenes.Active();
+}
+
+/// The fixture gameplay scene under tests/game/level/fixtures, as the game would load it.
+inline void LoadFixtureLevel(Engine& engine) {
+    const std::string dir = std::string(HR_TESTS_DIR) + "/game/level/fixtures";
+    engine.scenes.ConfigureScenes({{"Gameplay", dir + "/scenes/Gameplay.json"}});
+    ASSERT_TRUE(engine.scenes.LoadNow("Gameplay"));
 }
 
 template <class T>
