@@ -176,12 +176,13 @@ AdSandbox::AdSandbox(std::uint64_t seed)
 AdSandbox::~AdSandbox() {
     threadA_->Stop();
     threadConsent_->Stop();
+    // At exit the engine and the handle table may be gone already: then there is nothing to remove.
+    Engine* e = Engine::CurrentOrNull();
+    if (!e) return;
     ClearSurface();
-    if (Engine::CurrentOrNull()) {
-        for (Banner& b : banners_)
-            if (SceneObject* o = b.object.Get()) Engine::Current().Destroy(o->Root());
-        if (SceneObject* o = consentSurface_.Get()) Engine::Current().Destroy(*o);
-    }
+    for (Banner& b : banners_)
+        if (SceneObject* o = b.object.Get()) e->Destroy(o->Root());
+    if (SceneObject* o = consentSurface_.Get()) e->Destroy(*o);
 }
 
 void AdSandbox::SetFill(Network n, Format f, double rate) {
@@ -297,8 +298,8 @@ bool AdSandbox::FullScreenShown(Network n, Format f) const {
 }
 
 void AdSandbox::ClearSurface() {
-    if (SceneObject* o = surface_.Get())
-        if (Engine* e = Engine::CurrentOrNull()) e->Destroy(*o);
+    if (Engine* e = Engine::CurrentOrNull())
+        if (SceneObject* o = surface_.Get()) e->Destroy(*o);
     surface_ = {};
 }
 
@@ -343,8 +344,8 @@ void AdSandbox::SetBannerVisible(int id, bool on) {
 void AdSandbox::RemoveBanner(int id) {
     for (auto it = banners_.begin(); it != banners_.end(); ++it)
         if (it->id == id) {
-            if (SceneObject* o = it->object.Get())
-                if (Engine* e = Engine::CurrentOrNull()) e->Destroy(o->Root());
+            if (Engine* e = Engine::CurrentOrNull())
+                if (SceneObject* o = it->object.Get()) e->Destroy(o->Root());
             banners_.erase(it);
             return;
         }
