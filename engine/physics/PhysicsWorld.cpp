@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
+#include <box2d/b2_distance.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_revolute_joint.h>
 #include <box2d/b2_shape.h>
@@ -431,6 +433,58 @@ void PhysicsWorld::Forget(Rigidbody& rb) {
     }
     EraseValue(knownBodies_, &rb);
     rb.world_ = nullptr;
+}
+
+Vec2 PhysicsWorld::SlideCircle(Vec2 from, Vec2 to, float radius, const Rigidbody* ignore) {
+    if (radius <= 0) return to;
+    const b2Body* skip = ignore && ignore->body_ ? ignore->body_->body : nullptr;
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    // Distance from the circle's centre to a fixture's core shape, and the way out of it.
+    auto probe = [&](b2Fixture* f, b2Vec2 centre, b2Vec2& away) {
+        b2DistanceInput in;
+        in.proxyA.Set(&circle, 0);
+        in.proxyB.Set(f->GetShape(), 0);
+        in.transformA.Set(centre, 0);
+        in.transformB = f->GetBody()->GetTransform();
+        in.useRadii = false;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput out;
+        b2Distance(&out, &cache, &in);
+        away = out.pointA - out.pointB;
+        return out.distance;
+    };
+    b2Vec2 target = ToB2(to);
+    const b2Vec2 start = ToB2(from);
+    for (int pass = 0; pass < 4; ++pass) {
+        bool pushed = false;
+        scratchFixtures_.clear();
+        CollectFixtures collect(scratchFixtures_);
+        const float reach = radius + 2 * b2_polygonRadius;
+        b2AABB box;
+        box.lowerBound = target - b2Vec2(reach, reach);
+        box.upperBound = target + b2Vec2(reach, reach);
+        world_->QueryAABB(&collect, box);
+        const std::vector<b2Fixture*> found = scratchFixtures_;
+        for (b2Fixture* f : found) {
+            if (f->IsSensor() || f->GetBody() == skip) continue;
+            const float skin = f->GetShape()->m_radius;
+            b2Vec2 away;
+            const float d = probe(f, target, away);
+            if (d >= radius + skin) continue;
+            if (d < 1e-4f) {
+                // The centre went into the shape: stay put, unless it started there too.
+                b2Vec2 ignored;
+                if (probe(f, start, ignored) < 1e-4f) continue;
+                return from;
+            }
+            target += ((radius + skin - d) / d) * away;
+            pushed = true;
+        }
+        if (!pushed) break;
+    }
+    return FromB2(target);
 }
 
 std::size_t PhysicsWorld::BodyCount() const {

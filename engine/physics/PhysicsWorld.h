@@ -111,6 +111,11 @@ class PhysicsWorld {
     float JointAngle(JointId id) const;
     std::size_t JointCount() const { return joints_.size(); }
 
+    /// Where a circle of `radius` moving from `from` to `to` ends up when solid colliders stop
+    /// it; it slides along them. Triggers and the colliders on `ignore` are passed through. A
+    /// circle that starts deep inside something is let out.
+    Vec2 SlideCircle(Vec2 from, Vec2 to, float radius, const Rigidbody* ignore = nullptr);
+
     std::size_t BodyCount() const;
     /// Pairs overlapping now (after the last step).
     std::size_t OverlapCount() const { return overlaps_.size(); }

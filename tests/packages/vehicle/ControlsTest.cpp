@@ -1,0 +1,111 @@
+#include "packages/vehicle/ControlModeSwitch.h"
+#include "packages/vehicle/DriveButton.h"
+#include "packages/vehicle/SteeringWheel.h"
+#include "tests/packages/vehicle/VehicleFixture.h"
+
+namespace hr {
+namespace {
+
+// The on-screen driving controls as the vehicle canvas holds them: arrow buttons and a wheel,
+// one of which the mode switch shows.
+class ControlsTest : public VehicleTest {
+  protected:
+    ControlsTest() : truck(Truck()) {
+        SceneObject& canvas = Inactive("VehicleCanvas", {});
+        auto button = [&](const char* name, DriveControl c) -> DriveButton& {
+            DriveButton& b = canvas.AddChild(name).AddComponent<DriveButton>();
+            b.control = c;
+            return b;
+        };
+        gas = &button("Gas", DriveControl::Gas);
+        SceneObject& arrows = canvas.AddChild("Arrows");
+        right = &arrows.AddChild("Right").AddComponent<DriveButton>();
+        right->control = DriveControl::Right;
+        wheel = &canvas.AddChild("Wheel").AddComponent<SteeringWheel>();
+        auto& sw = canvas.AddComponent<ControlModeSwitch>();
+        sw.buttons = &arrows;
+        sw.steeringWheel = &wheel->Object();
+        canvas.SetActive(true);
+    }
+
+    Vehicle& truck;
+    DriveButton* gas = nullptr;
+    DriveButton* right = nullptr;
+    SteeringWheel* wheel = nullptr;
+};
+
+TEST_F(ControlsTest, TheGasButtonDrivesWhileHeldAndLetsGoWhenHidden) {
+    gas->OnPointerDown();
+    engine.Frames(60);
+    EXPECT_GT(truck.ForwardSpeed(), 2);
+    gas->OnPointerUp();
+    const float coasting = truck.ForwardSpeed();
+    engine.Frames(60);
+    EXPECT_LT(truck.ForwardSpeed(), coasting);
+
+    gas->OnPointerDown();
+    gas->Object().SetActive(false);  // the exit cut-scene hides the controls mid-press
+    EXPECT_EQ(VehicleSettings::Touch().gas, 0);
+    const float before = truck.ForwardSpeed();
+    engine.Frames(60);
+    EXPECT_LT(truck.ForwardSpeed(), before) << "no gas stuck on";
+}
+
+TEST_F(ControlsTest, EachModeSteersWithItsOwnControlAndShowsOnlyIt) {
+    struct Case {
+        ControlMode mode;
+        bool useWheel;
+        bool steers;
+    };
+    const Case cases[] = {
+        {ControlMode::Buttons, false, true},
+        {ControlMode::Buttons, true, false},
+        {ControlMode::SteeringWheel, true, true},
+        {ControlMode::SteeringWheel, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode == ControlMode::Buttons ? "buttons" : "wheel") +
+                     (c.useWheel ? ", turning the wheel" : ", holding the right arrow"));
+        VehicleSettings::SetControlMode(c.mode);
+        engine.Frame(1.0 / 60);  // the switch notices on its next update
+        EXPECT_EQ(right->Object().ActiveInHierarchy(), c.mode == ControlMode::Buttons);
+        EXPECT_EQ(wheel->Object().ActiveInHierarchy(), c.mode == ControlMode::SteeringWheel);
+
+        // Touch comes in whether or not the control is on screen, from a stale finger say.
+        if (c.useWheel) {
+            VehicleSettings::Touch().wheel = 1;
+        } else {
+            VehicleSettings::Touch().right = 1;
+        }
+        engine.Frames(30);
+        if (c.steers)
+            EXPECT_GT(truck.WheelAngle(), 10);
+        else
+            EXPECT_NEAR(truck.WheelAngle(), 0, 1e-4);
+        VehicleSettings::Touch() = {};
+        engine.Frames(30);
+    }
+}
+
+TEST_F(ControlsTest, TheWheelTurnsOnlyWhileHeldAndSpringsBackEvenWhenPaused) {
+    VehicleSettings::SetControlMode(ControlMode::SteeringWheel);
+    engine.Frame(1.0 / 60);
+    wheel->SetWheelAngle(90);
+    EXPECT_EQ(wheel->WheelAngle(), 0) << "no finger on it";
+    wheel->OnPointerDown();
+    wheel->SetWheelAngle(400);
+    EXPECT_EQ(wheel->WheelAngle(), wheel->maxAngle);
+    EXPECT_FLOAT_EQ(VehicleSettings::Touch().wheel, 1);
+    EXPECT_FLOAT_EQ(wheel->Object().transform.localRotation, -wheel->maxAngle) << "drawn turned clockwise";
+    engine.Frames(30);
+    EXPECT_GT(truck.WheelAngle(), 10);
+
+    engine.clock.SetTimeScale(0);
+    wheel->OnPointerUp();
+    engine.Frames(30);
+    EXPECT_EQ(wheel->WheelAngle(), 0);
+    EXPECT_EQ(VehicleSettings::Touch().wheel, 0);
+}
+
+}  // namespace
+}  // namespace hr
