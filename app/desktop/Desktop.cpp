@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/desktop/DesktopInput.h"
+#include "app/desktop/DesktopWindow.h"
 #include "app/desktop/MinimapDrawer.h"
 #include "app/desktop/MixerAudio.h"
 #include "app/desktop/Offscreen.h"
@@ -71,7 +71,6 @@ int RunWindow(const DesktopOptions& o) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return NoDisplay(SDL_GetError());
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Error(std::string("desktop: game controllers are not available: ") + SDL_GetError());
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 
     GameSession session(o.game);
     if (!session.Start()) {
@@ -80,146 +79,33 @@ int RunWindow(const DesktopOptions& o) {
     }
     Engine& engine = session.GetEngine();
 
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window =
-        SDL_CreateWindow("Haulroad", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         static_cast<int>(Canvas::kWidth), static_cast<int>(Canvas::kHeight), flags);
-    if (!window) {
-        NoDisplay(SDL_GetError());
-        SDL_Quit();
-        return 1;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        std::fprintf(stderr, "haulroad: cannot draw into the window: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
-    // The canvas keeps its 1280 x 720 shape at any window size (bars fill the rest), and
-    // pointer positions arrive in canvas units.
-    SDL_RenderSetLogicalSize(renderer, static_cast<int>(Canvas::kWidth), static_cast<int>(Canvas::kHeight));
-
     int status = 0;
     {
         MixerAudio audio(session.Options().contentDir);
         AudioInstall install(&audio);
-        Presenter presenter(renderer, {session.Options().contentDir});
-        AddMinimapDrawing(presenter);
-        PointerRouter pointer;
-        SDL_GameController* pad = nullptr;
-        bool keyboardEscape = false;
-        // A key let go in the same frame it went down still has to be seen down for a frame.
-        std::vector<Key> releaseNextFrame;
-
+        std::string error;
+        auto window = DesktopWindow::Open(engine, session.Options().contentDir, o.fullscreen, error);
+        if (!window) {
+            NoDisplay(error.c_str());
+            status = 1;
+        }
         const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
-        bool running = true;
-        while (running) {
+        while (window && window->Running()) {
             const Uint64 frameStart = SDL_GetPerformanceCounter();
-            for (Key k : releaseNextFrame) engine.input.SetKey(k, false);
-            releaseNextFrame.clear();
-            std::vector<Key> downThisFrame;
-
             SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                switch (e.type) {
-                    case SDL_QUIT:
-                        running = false;
-                        break;
-                    case SDL_KEYDOWN:
-                    case SDL_KEYUP: {
-                        const bool down = e.type == SDL_KEYDOWN;
-                        if (e.key.repeat) break;
-                        if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) {
-                            const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                            break;
-                        }
-                        const auto key = KeyForScancode(e.key.keysym.scancode);
-                        if (!key) break;
-                        if (*key == Key::Escape) keyboardEscape = down;
-                        if (down) {
-                            engine.input.SetKey(*key, true);
-                            downThisFrame.push_back(*key);
-                        } else if (std::find(downThisFrame.begin(), downThisFrame.end(), *key) !=
-                                   downThisFrame.end()) {
-                            releaseNextFrame.push_back(*key);
-                        } else {
-                            engine.input.SetKey(*key, false);
-                        }
-                        break;
-                    }
-                    case SDL_MOUSEBUTTONDOWN:
-                        if (e.button.button == SDL_BUTTON_LEFT)
-                            pointer.Down({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                        break;
-                    case SDL_MOUSEBUTTONUP:
-                        if (e.button.button == SDL_BUTTON_LEFT)
-                            pointer.Up({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-                        break;
-                    case SDL_CONTROLLERDEVICEADDED:
-                        if (!pad) {
-                            pad = SDL_GameControllerOpen(e.cdevice.which);
-                            if (pad)
-                                Log::Info(std::string("desktop: game controller ") +
-                                          SDL_GameControllerName(pad) + " connected");
-                        }
-                        break;
-                    case SDL_CONTROLLERDEVICEREMOVED:
-                        if (pad &&
-                            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
-                            SDL_GameControllerClose(pad);
-                            pad = nullptr;
-                            ApplyPad(engine.input, {});
-                        }
-                        break;
-                    case SDL_WINDOWEVENT:
-                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                            // Keys let go while another window has focus never arrive here.
-                            engine.input.ReleaseAll();
-                            keyboardEscape = false;
-                            pointer.Cancel();
-                        } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                            Platform::Current().SetPaused(true);
-                        } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                            if (Platform::Current().Paused()) Platform::Current().SetPaused(false);
-                        }
-                        break;
-                    default:
-                        break;
-                }
-            }
-            if (!running) break;
-            bool padEscape = false;
-            if (pad) {
-                const PadControls c = MapPad(ReadPad(pad));
-                ApplyPad(engine.input, c);
-                padEscape = c.escape;
-            }
-            if (pad || !keyboardEscape) engine.input.SetKey(Key::Escape, keyboardEscape || padEscape);
-
+            while (SDL_PollEvent(&e)) window->HandleEvent(e);
+            if (!window->Running()) break;
             const Uint64 now = SDL_GetPerformanceCounter();
             // A stalled frame (window dragged, machine busy) must not become one huge step.
             const double dt = std::min(static_cast<double>(now - last) / ticks, 0.1);
             last = now;
-            engine.Frame(dt);
-            if (Platform::Current().QuitRequested()) break;
-
-            presenter.Draw(engine);
-            SDL_RenderPresent(renderer);
-
+            window->Frame(dt);
             const double frameSeconds = 1.0 / FrameRate(o);
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticks;
             if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
         }
-        pointer.Cancel();
-        if (pad) SDL_GameControllerClose(pad);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
     if (TTF_WasInit()) TTF_Quit();
     SDL_Quit();
     return status;

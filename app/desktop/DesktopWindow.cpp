@@ -1,0 +1,167 @@
+#include "app/desktop/DesktopWindow.h"
+
+#include <algorithm>
+
+#include "app/desktop/MinimapDrawer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Canvas.h"
+
+namespace hr {
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const std::string& contentDir,
+                                                   bool fullscreen, std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window =
+        SDL_CreateWindow("Haulroad", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(Canvas::kWidth), static_cast<int>(Canvas::kHeight), flags);
+    if (!window) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    // The canvas keeps its 1280 x 720 shape at any window size (bars fill the rest), and
+    // pointer positions arrive in canvas units.
+    SDL_RenderSetLogicalSize(renderer, static_cast<int>(Canvas::kWidth), static_cast<int>(Canvas::kHeight));
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(engine, window, renderer, contentDir));
+}
+
+DesktopWindow::DesktopWindow(Engine& engine, SDL_Window* window, SDL_Renderer* renderer,
+                             const std::string& contentDir)
+    : engine_(engine),
+      window_(window),
+      renderer_(renderer),
+      presenter_(std::make_unique<Presenter>(renderer, PresenterSettings{contentDir})) {
+    AddMinimapDrawing(*presenter_);
+}
+
+DesktopWindow::~DesktopWindow() {
+    pointer_.Cancel();
+    if (pad_) SDL_GameControllerClose(pad_);
+    presenter_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+}
+
+bool DesktopWindow::Running() const {
+    return !closed_ && !Platform::Current().QuitRequested();
+}
+
+bool DesktopWindow::Fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void DesktopWindow::SetEscape() {
+    engine_.input.SetKey(Key::Escape, keyboardEscape_ || padEscape_);
+}
+
+void DesktopWindow::HandleKey(const SDL_KeyboardEvent& k, bool down) {
+    if (k.repeat) return;
+    if (down && k.keysym.scancode == SDL_SCANCODE_F11) {
+        SDL_SetWindowFullscreen(window_, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    const auto key = KeyForScancode(k.keysym.scancode);
+    if (!key) return;
+    if (down) {
+        if (*key == Key::Escape) keyboardEscape_ = true;
+        engine_.input.SetKey(*key, true);
+        downThisFrame_.push_back(*key);
+        return;
+    }
+    if (std::find(downThisFrame_.begin(), downThisFrame_.end(), *key) != downThisFrame_.end()) {
+        releaseAfterFrame_.push_back(*key);
+        return;
+    }
+    if (*key == Key::Escape) {
+        keyboardEscape_ = false;
+        SetEscape();
+    } else {
+        engine_.input.SetKey(*key, false);
+    }
+}
+
+void DesktopWindow::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(e.key, e.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointer_.Down({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                pointer_.Up({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!pad_ && (pad_ = SDL_GameControllerOpen(e.cdevice.which)))
+                Log::Info(std::string("desktop: game controller ") + SDL_GameControllerName(pad_) +
+                          " connected");
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
+                SDL_GameControllerClose(pad_);
+                pad_ = nullptr;
+                ApplyPad(engine_.input, {});
+                padEscape_ = false;
+                SetEscape();
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Keys let go while another window has focus never arrive here.
+                engine_.input.ReleaseAll();
+                keyboardEscape_ = padEscape_ = false;
+                releaseAfterFrame_.clear();
+                pointer_.Cancel();
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                Platform::Current().SetPaused(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                if (Platform::Current().Paused()) Platform::Current().SetPaused(false);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopWindow::Frame(double dt) {
+    if (pad_) {
+        const PadControls c = MapPad(ReadPad(pad_));
+        ApplyPad(engine_.input, c);
+        if (c.escape != padEscape_) {
+            padEscape_ = c.escape;
+            SetEscape();
+        }
+    }
+    engine_.Frame(dt);
+    for (Key k : releaseAfterFrame_) {
+        if (k == Key::Escape) {
+            keyboardEscape_ = false;
+            SetEscape();
+        } else {
+            engine_.input.SetKey(k, false);
+        }
+    }
+    releaseAfterFrame_.clear();
+    downThisFrame_.clear();
+    if (!Running()) return;
+    presenter_->Draw(engine_);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace hr

@@ -1,0 +1,57 @@
+#pragma once
+// The game's window: it turns the window's events into the game's input, runs a frame of the
+// engine and draws it. The event loop and its pacing live in RunDesktop; this part takes
+// events one by one so it can be driven without a desktop (SDL's offscreen driver).
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/desktop/DesktopInput.h"
+#include "app/desktop/Presenter.h"
+
+namespace hr {
+
+class Engine;
+
+class DesktopWindow {
+  public:
+    /// Opens the 1280 x 720 window (resizable, optionally full screen) over `engine`. nullptr,
+    /// with the reason in `error`, when there is no window to be had.
+    static std::unique_ptr<DesktopWindow> Open(Engine& engine, const std::string& contentDir, bool fullscreen,
+                                               std::string& error);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    /// One event from the window: keys, pointer, controllers, focus, close.
+    void HandleEvent(const SDL_Event& e);
+    /// Reads the controller, runs one engine frame of `dt` seconds and draws it.
+    void Frame(double dt);
+    /// False once the window was closed or the game asked to quit.
+    bool Running() const;
+
+    bool Fullscreen() const;
+    SDL_Window* Window() const { return window_; }
+    Presenter& GetPresenter() { return *presenter_; }
+
+  private:
+    DesktopWindow(Engine& engine, SDL_Window* window, SDL_Renderer* renderer, const std::string& contentDir);
+    void HandleKey(const SDL_KeyboardEvent& k, bool down);
+    void SetEscape();
+
+    Engine& engine_;
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    std::unique_ptr<Presenter> presenter_;
+    PointerRouter pointer_;
+    SDL_GameController* pad_ = nullptr;
+    bool closed_ = false;
+    bool keyboardEscape_ = false, padEscape_ = false;
+    std::vector<Key> downThisFrame_;
+    // A key let go in the same frame it went down is still seen down for that frame.
+    std::vector<Key> releaseAfterFrame_;
+};
+
+}  // namespace hr

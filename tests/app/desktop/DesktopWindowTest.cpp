@@ -1,0 +1,168 @@
+#include "app/desktop/DesktopWindow.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "tests/app/desktop/DesktopFixture.h"
+
+namespace hr {
+namespace {
+
+// What the game saw of the input map, frame by frame.
+class InputProbe : public Component {
+  public:
+    std::vector<bool> interact, escape;
+    std::vector<float> throttle;
+    int downs = 0, ups = 0;
+    void OnUpdate() override {
+        const Input& in = Engine::Current().input;
+        interact.push_back(in.Pressed("interact"));
+        escape.push_back(in.KeyDown(Key::Escape));
+        throttle.push_back(in.Axis("throttle"));
+    }
+    void OnPointerDown() override { ++downs; }
+    void OnPointerUp() override { ++ups; }
+};
+
+constexpr const char* kHud = R"({ "objects": [
+  { "name": "Hud", "components": [ { "type": "Canvas" } ], "children": [
+    { "name": "Go", "components": [
+        { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+          "anchoredPosition": [100, 100], "sizeDelta": [200, 100] },
+        { "type": "Image" }, { "type": "Button" } ] },
+    { "name": "Pedal", "components": [
+        { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+          "anchoredPosition": [100, 400], "sizeDelta": [200, 200] },
+        { "type": "Image" } ] } ] } ] })";
+
+class DesktopWindowTest : public DesktopFixture {
+  protected:
+    DesktopWindowTest() {
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            ADD_FAILURE() << SDL_GetError();
+            return;
+        }
+        Load(kHud);
+        probe = &Obj("/Hud/Pedal").AddComponent<InputProbe>();
+        Obj("/Hud/Go").GetComponent<Button>()->AddListener([this] { ++taps; });
+        std::string error;
+        window = DesktopWindow::Open(engine, kFixtureContent, false, error);
+        EXPECT_TRUE(window) << error;
+    }
+    ~DesktopWindowTest() override {
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void Key(SDL_Scancode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        window->HandleEvent(e);
+    }
+    void Mouse(float x, float y, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<Sint32>(x);
+        e.button.y = static_cast<Sint32>(y);
+        window->HandleEvent(e);
+    }
+    void WindowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        window->HandleEvent(e);
+    }
+    void Frame() { window->Frame(1.0 / 60); }
+
+    std::unique_ptr<DesktopWindow> window;
+    InputProbe* probe = nullptr;
+    int taps = 0;
+};
+
+TEST_F(DesktopWindowTest, AKeyTappedBetweenTwoFramesIsSeenDownForOneFrame) {
+    ASSERT_TRUE(window);
+    Frame();
+    Key(SDL_SCANCODE_E, true);
+    Key(SDL_SCANCODE_E, false);
+    Key(SDL_SCANCODE_ESCAPE, true);
+    Key(SDL_SCANCODE_ESCAPE, false);
+    Frame();
+    Frame();
+    EXPECT_EQ(probe->interact, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(probe->escape, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(DesktopWindowTest, HeldKeysStayDownUntilReleasedOrTheWindowLosesFocus) {
+    ASSERT_TRUE(window);
+    Key(SDL_SCANCODE_W, true);
+    Frame();
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.keysym.scancode = SDL_SCANCODE_W;
+    repeat.key.repeat = 1;
+    window->HandleEvent(repeat);
+    Frame();
+    Key(SDL_SCANCODE_W, false);
+    Frame();
+    Key(SDL_SCANCODE_UP, true);
+    Frame();
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // the key-up goes to another window
+    Frame();
+    EXPECT_EQ(probe->throttle, (std::vector<float>{1, 1, 0, 1, 0}));
+}
+
+TEST_F(DesktopWindowTest, PointerEventsTapButtonsAndHoldControls) {
+    ASSERT_TRUE(window);
+    Mouse(150, 150, true);
+    Mouse(150, 150, false);
+    EXPECT_EQ(taps, 1);
+    Mouse(200, 500, true);
+    Frame();
+    EXPECT_EQ(probe->downs, 1);
+    EXPECT_EQ(probe->ups, 0);
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // a held control is let go, not left stuck
+    EXPECT_EQ(probe->ups, 1);
+    Mouse(200, 500, false);
+    EXPECT_EQ(probe->ups, 1);
+}
+
+TEST_F(DesktopWindowTest, ClosingTheWindowOrQuittingTheGameStopsIt) {
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->Running());
+    Platform::Current().Quit();
+    EXPECT_FALSE(window->Running());
+    Platform::Reset();
+    EXPECT_TRUE(window->Running());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    window->HandleEvent(quit);
+    EXPECT_FALSE(window->Running());
+}
+
+TEST_F(DesktopWindowTest, MinimisingSendsTheGameToTheBackground) {
+    ASSERT_TRUE(window);
+    std::vector<bool> seen;
+    Platform::Current().Subscribe(probe, [&](bool paused) { seen.push_back(paused); });
+    WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    WindowEvent(SDL_WINDOWEVENT_RESTORED);
+    WindowEvent(SDL_WINDOWEVENT_RESTORED);  // restored from maximised: already in front
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DesktopWindowTest, F11SwitchesFullScreen) {
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->Fullscreen());
+    Key(SDL_SCANCODE_F11, true);
+    EXPECT_TRUE(window->Fullscreen());
+    Key(SDL_SCANCODE_F11, false);
+    Key(SDL_SCANCODE_F11, true);
+    EXPECT_FALSE(window->Fullscreen());
+}
+
+}  // namespace
+}  // namespace hr
