@@ -41,6 +41,7 @@ TEST_F(AdsTest, NetworkACallbacksFloodFromTheirThreadWhileTheMainThreadWorks) {
         ev.Subscribe(&screen, &Screen::Reward);
         ev.Subscribe(&screen, &Screen::Reward);
         ev.Unsubscribe(&screen, &Screen::Reward);
+        if (frame % 2 == 0) ev.Raise();
         if (frame % 3 == 0) m.LoadAdmobInterstitial();
         if (frame % 5 == 0) m.ShowInterstialAds();
         if (frame % 7 == 0) Platform::Current().SetPaused(frame % 14 == 0);
@@ -60,7 +61,9 @@ TEST_F(AdsTest, NetworkACallbacksFloodFromTheirThreadWhileTheMainThreadWorks) {
     engine->Frames(2);
     EXPECT_EQ(sent.load(), kFlood);
     EXPECT_EQ(screen.pings, kFlood) << "every callback reached the main thread";
-    EXPECT_GT(screen.rewards, 0) << "completed rewarded videos raised the event from network A's thread";
+    EXPECT_GT(log.Count("Rewarded ad rewarded the user."), 0)
+        << "completed rewarded videos raised the event from network A's thread";
+    EXPECT_GT(screen.rewards, 300);
     EXPECT_EQ(ev.Count(), 600u);
     relay->Close();
 }
