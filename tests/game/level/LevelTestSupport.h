@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Ui.h"
 #include "game/level/LevelComponents.h"
+#include "packages/character/CharacterPackage.h"
 #include "packages/minimap/Minimap.h"
 #include "packages/vehicle/VehiclePackage.h"
 
@@ -26,6 +27,7 @@ inline void RegisterForLevelTests(Registry& r) {
     RegisterPhysicsComponents(r);
     RegisterMinimapComponents(r);
     RegisterVehicleComponents(r);
+    RegisterCharacterComponents(r);
     RegisterLevelComponents(r);
 }
 
