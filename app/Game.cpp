@@ -8,12 +8,15 @@
 #include "engine/platform/Platform.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/media/Media.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Ui.h"
 #include "game/ads/AdsSetup.h"
 #include "game/core/CoreComponents.h"
 #include "game/level/LevelComponents.h"
 #include "packages/analytics/Analytics.h"
+#include "packages/character/CharacterPackage.h"
 #include "packages/minimap/Minimap.h"
+#include "packages/vehicle/VehiclePackage.h"
 
 namespace hr {
 
@@ -27,7 +30,10 @@ void RegisterAllComponents(Registry& r) {
     // One line per library; each registers its own component types.
     RegisterUiComponents(r);
     RegisterMediaComponents(r);
+    RegisterPhysicsComponents(r);
     RegisterMinimapComponents(r);
+    RegisterVehicleComponents(r);
+    RegisterCharacterComponents(r);
     RegisterGameCoreComponents(r);
     RegisterAdsComponents(r);
     RegisterLevelComponents(r);
