@@ -231,6 +231,8 @@ TEST_F(AdsTest, ASecondManagerDestroysItsOwnObject) {
     EXPECT_EQ(engine->scenes.Active()->Roots().size(), 0u);
     EXPECT_TRUE(first.Object().IsPersistent());
     EXPECT_TRUE(first.Object().IsLive()) << "the first survived the scene change";
+    Run(1);
+    EXPECT_EQ(Requests().size(), 5u) << "only the first manager's start-up loads went out";
 }
 
 // The reward event: a handler component that counts and may change the list while raised.
