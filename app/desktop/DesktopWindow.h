@@ -1,7 +1,7 @@
 #pragma once
 // The game's window: it turns the window's events into the game's input, runs a frame of the
 // engine and draws it. The event loop and its pacing live in RunDesktop; this part takes
-// events one by one so it can be driven without a desktop (SDL's offscreen driver).
+// events one by one so it can be driven without a desktop (SDL's dummy video driver).
 #include <SDL.h>
 
 #include <memory>

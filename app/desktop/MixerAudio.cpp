@@ -57,7 +57,13 @@ Mix_Chunk* MixerAudio::Chunk(const std::string& clip) {
         if (!base.has_extension())
             for (const char* ext : {".wav", ".ogg", ".mp3"}) tries.push_back(fs::path(base).concat(ext));
         for (const fs::path& p : tries)
-            if (fs::is_regular_file(p) && (chunk = Mix_LoadWAV(p.c_str()))) break;
+            if (fs::is_regular_file(p))
+                if (SDL_RWops* rw = SDL_RWFromFile(p.c_str(), "rb")) {
+                    // Closed here: SDL_mixer leaks the stream on some unreadable files.
+                    chunk = Mix_LoadWAV_RW(rw, 0);
+                    SDL_RWclose(rw);
+                    if (chunk) break;
+                }
     }
     if (!chunk) Log::Error("audio: clip '" + clip + "' cannot be read from " + base.string());
     chunks_[clip] = chunk;

@@ -40,7 +40,9 @@ constexpr const char* kHud = R"({ "objects": [
 class DesktopWindowTest : public DesktopFixture {
   protected:
     DesktopWindowTest() {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // SDL's dummy video and its software renderer: no GL stack to start (or to leak).
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             ADD_FAILURE() << SDL_GetError();
             return;
