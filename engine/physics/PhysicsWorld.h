@@ -18,14 +18,17 @@
 // Triggers. A trigger collider and another collider make a pair while their shapes overlap and at
 // least one of the two is on a Rigidbody (of any kind: the walker's kinematic body and a static
 // zone do pair). Enter and exit go to every running component (see Component::IsLive) on both
-// objects, each given the other collider; for a pair, the components of the older collider's object hear it
-// first. Each component that heard a pair's enter hears its exit once, and only those do.
+// objects, each given the other collider; for a pair, the components of the older collider's
+// object hear it first. Each component that heard a pair's enter hears its exit once, and only
+// those do.
 //   - A collider disabled (or its object deactivated) while overlapping ends its pairs: the
 //     exits are delivered after the next step (or at once, if it is destroyed first), to the
 //     listeners that are still running.
 //   - A collider destroyed while overlapping ends its pairs at once, while it still exists, so
 //     nothing is ever handed a destroyed collider.
 //   - A collider enabled inside another hears its enter after the next step.
+// Overlaps are found after each step from the broad-phase, not from Box2D's contact callbacks:
+// Box2D makes no contact between a kinematic and a static body, and a zone must see the walker.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -172,13 +172,13 @@ TEST_F(PhysicsTest, AZoneMovedByGameCodeFindsWhatIsThere) {
 
 TEST_F(PhysicsTest, SceneDataSetsTheFieldsAndBadValuesAreLoadErrors) {
     std::vector<LoadError> errors;
-    auto scene = SceneLoader(engine.registry)
-                     .LoadText(R"({ "objects": [
+    const char* text = R"({ "objects": [
         { "name": "Player", "tag": "Player", "components": [
             { "type": "Rigidbody", "bodyType": "Kinematic", "mass": 70, "fixedRotation": true },
             { "type": "CircleCollider", "radius": 0.4, "offset": [0, 0.1] } ] },
-        { "name": "Zone", "components": [ { "type": "BoxCollider", "size": [6, 4], "trigger": true } ] } ] })",
-                               "good.json", "Test", errors);
+        { "name": "Zone", "components": [
+            { "type": "BoxCollider", "size": [6, 4], "trigger": true } ] } ] })";
+    auto scene = SceneLoader(engine.registry).LoadText(text, "good.json", "Test", errors);
     ASSERT_TRUE(scene) << (errors.empty() ? "" : errors[0].ToString());
     engine.scenes.Replace(std::move(scene));
     auto* rb = engine.scenes.Find("/Player")->GetComponent<Rigidbody>();

@@ -1,3 +1,4 @@
+#include "engine/core/SceneLoader.h"
 #include "packages/vehicle/ControlModeSwitch.h"
 #include "packages/vehicle/DriveButton.h"
 #include "packages/vehicle/SteeringWheel.h"
@@ -105,6 +106,49 @@ TEST_F(ControlsTest, TheWheelTurnsOnlyWhileHeldAndSpringsBackEvenWhenPaused) {
     engine.Frames(30);
     EXPECT_EQ(wheel->WheelAngle(), 0);
     EXPECT_EQ(VehicleSettings::Touch().wheel, 0);
+}
+
+}  // namespace
+}  // namespace hr
+
+namespace hr {
+namespace {
+
+TEST_F(VehicleTest, TheTruckAndItsControlsLoadFromSceneData) {
+    std::vector<LoadError> errors;
+    const char* text = R"({ "objects": [
+        { "name": "Truck", "components": [
+            { "type": "Rigidbody", "mass": 6000 }, { "type": "BoxCollider", "size": [2.5, 6] },
+            { "type": "Vehicle", "maxSpeed": 12, "hitchOffset": [0, -1.4], "couplingReach": 0.8,
+              "maxCouplingSpeed": 2, "engineRunning": false } ] },
+        { "name": "Trailer", "active": false, "components": [
+            { "type": "Rigidbody", "mass": 8000 }, { "type": "Trailer", "kingpinOffset": [0, 3.5] } ] },
+        { "name": "VehicleCanvas", "components": [
+            { "type": "ControlModeSwitch", "buttons": "/VehicleCanvas/Arrows",
+              "steeringWheel": "/VehicleCanvas/Wheel" } ],
+          "children": [
+            { "name": "Arrows", "children": [
+                { "name": "Left", "components": [ { "type": "DriveButton", "control": "Left" } ] } ] },
+            { "name": "Wheel", "components": [ { "type": "SteeringWheel", "maxAngle": 270 } ] } ] } ] })";
+    auto scene = SceneLoader(engine.registry).LoadText(text, "yard.json", "Yard", errors);
+    ASSERT_TRUE(scene) << (errors.empty() ? "" : errors[0].ToString());
+    engine.scenes.Replace(std::move(scene));
+    auto* truck = engine.scenes.Find("/Truck")->GetComponent<Vehicle>();
+    EXPECT_EQ(Vehicle::ActivePlayerVehicle(), truck);
+    EXPECT_FALSE(truck->EngineRunning());
+    EXPECT_EQ(truck->hitchOffset, (Vec2{0, -1.4f}));
+    EXPECT_EQ(engine.scenes.Find("/VehicleCanvas/Arrows/Left")->GetComponent<DriveButton>()->control,
+              DriveControl::Left);
+    EXPECT_FALSE(engine.scenes.Find("/VehicleCanvas/Wheel")->ActiveSelf()) << "buttons mode at start";
+
+    errors.clear();
+    auto bad = SceneLoader(engine.registry)
+                   .LoadText(R"({ "objects": [ { "name": "Pedal", "components": [
+                                  { "type": "DriveButton", "control": "Accelerate" } ] } ] })",
+                             "bad.json", "Bad", errors);
+    EXPECT_FALSE(bad);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].field, "control");
 }
 
 }  // namespace
