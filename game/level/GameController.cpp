@@ -43,7 +43,7 @@ void PlaceAt(SceneObject* obj, SceneObject* marker) {
 void GameController::OnStart() {
     levelNo = GameManager::GetOrCreate("GameController").currentLevel;
     if (levelNo < 0 || static_cast<std::size_t>(levelNo) >= levelData.size()) {
-        Log::Error("GameController: no levelData entry for level " + std::to_string(levelNo) + " (" +
+        Log::Error("GameController: no levelData entry for level index " + std::to_string(levelNo) + " (" +
                    std::to_string(levelData.size()) + " entries); playing level 0");
         levelNo = 0;
     }
@@ -70,9 +70,10 @@ void GameController::OnUpdate() {
 }
 
 std::string GameController::FormatTime(float t) {
-    const double shown = static_cast<double>(t) + 1;
-    const double minutes = std::floor(shown / 60);
-    const double seconds = std::floor(std::fmod(shown, 60));
+    // In the countdown's own float arithmetic, so a display change falls on the same frame.
+    const float shown = t + 1;
+    const double minutes = std::floor(shown / 60.0f);
+    const double seconds = std::floor(std::fmod(shown, 60.0f));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%02.0f:%02.0f", minutes, seconds);
     return buf;

@@ -121,7 +121,7 @@ TEST_F(GameControllerTest, SetUpAppliesTheSoundSetting) {
 
 TEST_F(GameControllerTest, LevelWithoutAnEntryPlaysTheFirstAndSaysSo) {
     GameController& gc = Start(7);
-    EXPECT_TRUE(log.Contains("no levelData entry for level 7"));
+    EXPECT_TRUE(log.Contains("no levelData entry for level index 7"));
     EXPECT_EQ(gc.levelNo, 0);
     EXPECT_TRUE(Active("/Levels/Level0"));
     EXPECT_FALSE(Active("/Levels/Level1"));
@@ -227,7 +227,9 @@ TEST_F(GameControllerTest, DelayedObjectivesComeFourSecondsAfterEachCall) {
     const std::string first = Shown("/Canvas/Objective/Text");
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(std::string("First objective here").rfind(first, 0), 0u);
-    Run(3);
+    Run(0.8);  // one second after the first, the second has begun typing over it
+    EXPECT_EQ(Shown("/Canvas/Objective/Text").rfind("Second", 0), 0u) << Shown("/Canvas/Objective/Text");
+    Run(2);
     EXPECT_EQ(Shown("/Canvas/Objective/Text"), "Second one");
 }
 
