@@ -37,6 +37,16 @@ TEST_F(Lifecycle, CallbacksRunInOrderOverALife) {
     EXPECT_EQ(s.Find("/A"), nullptr);
 }
 
+TEST_F(Lifecycle, DestroyingAnActiveObjectDisablesBeforeItDestroys) {
+    Scene& s = Live();
+    SceneObject& a = s.AddRoot("A");
+    a.AddChild("Child").AddComponent<Probe>();
+    Journal().clear();
+    engine.Destroy(a);
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Child:start", "Child:disable", "Child:destroy"}));
+}
+
 TEST_F(Lifecycle, InactiveParentHoldsBackChildrenUntilShown) {
     Scene& s = Live();
     SceneObject& parent = s.AddRoot("P");

@@ -50,7 +50,10 @@ TEST_F(Scenes, AHeldLoadWaitsForItsSwitchThenReplacesTheScene) {
     engine.Frame(1.0 / 60);
     EXPECT_EQ(engine.scenes.Active()->Name(), "Second");
     // The old scene's objects were disabled and destroyed; the persistent one lives on.
-    EXPECT_NE(std::find(Journal().begin(), Journal().end(), "One:destroy"), Journal().end());
+    const auto disable = std::find(Journal().begin(), Journal().end(), "One:disable");
+    const auto destroy = std::find(Journal().begin(), Journal().end(), "One:destroy");
+    ASSERT_NE(destroy, Journal().end());
+    EXPECT_LT(disable, destroy);
     EXPECT_EQ(std::find(Journal().begin(), Journal().end(), "Keeper:disable"), Journal().end());
     EXPECT_TRUE(engine.scenes.Find("/Keeper"));
     EXPECT_TRUE(engine.scenes.Find("/Two"));
