@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/media/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -371,10 +372,14 @@ void Presenter::DrawWorld(const Engine& engine, const WorldView& view, const Rec
 
 void Presenter::DrawSprites(const Engine& engine, const WorldView& view, const Rect& into) {
     std::vector<const SpriteRenderer*> sprites;
+    std::vector<const ParticleSystem*> effects;
     ForEachLiveObject(engine, [&](const SceneObject& o) {
-        for (const auto& c : o.Components())
+        for (const auto& c : o.Components()) {
             if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()); s && s->Enabled())
                 sprites.push_back(s);
+            if (auto* p = dynamic_cast<const ParticleSystem*>(c.get()); p && p->Enabled() && p->IsPlaying())
+                effects.push_back(p);
+        }
     });
     std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
         return a->sortingOrder < b->sortingOrder;
@@ -396,6 +401,19 @@ void Presenter::DrawSprites(const Engine& engine, const WorldView& view, const R
             FillEllipse(toScreen(pos), {std::fabs(half.x) * scale, std::fabs(half.y) * scale}, rot, s->color);
         else
             FillQuad(q, s->color);
+    }
+    // A playing effect: sparks drifting out from its object and fading, over every sprite.
+    constexpr int kSparks = 16;
+    for (const ParticleSystem* p : effects) {
+        const Vec2 at = p->Object().WorldPosition();
+        const float t = static_cast<float>(p->Time());
+        for (int i = 0; i < kSparks; ++i) {
+            const float phase = std::fmod(t * 0.8f + static_cast<float>(i) / kSparks, 1.0f);
+            const Vec2 offset = Rotate({0, 0.3f + 2.2f * phase}, 137.5f * static_cast<float>(i));
+            const float r = std::max(1.5f, 0.18f * scale);
+            FillEllipse(toScreen(at + offset), {r, r}, 0,
+                        {1.0f, 0.85f - 0.4f * phase, 0.4f, 0.85f * (1 - phase)});
+        }
     }
 }
 

@@ -131,7 +131,7 @@ TEST_F(PresenterTest, SlidersShowTheirValueBetweenMinAndMax) {
 }
 
 // The world from above: shapes and pictures with size, position, rotation and sorting order,
-// centred on the object tagged "Player".
+// a playing effect, centred on the object tagged "Player".
 constexpr const char* kWorld = R"({ "objects": [
   { "name": "Ground", "components": [ { "type": "SpriteRenderer", "color": [0.35, 0.42, 0.33, 1], "size": [60, 30], "sortingOrder": -1 } ] },
   { "name": "Road", "position": [0, -4], "components": [ { "type": "SpriteRenderer", "color": [0.3, 0.3, 0.32, 1], "size": [60, 6] } ] },
@@ -141,6 +141,7 @@ constexpr const char* kWorld = R"({ "objects": [
     "components": [ { "type": "SpriteRenderer", "shape": "circle", "color": [0.2, 0.4, 0.9, 1], "size": [3, 3] } ] },
   { "name": "Sign", "position": [12, -4], "rotation": 90,
     "components": [ { "type": "SpriteRenderer", "sprite": "marker", "size": [4, 4], "sortingOrder": 1 } ] },
+  { "name": "Smoke", "position": [-2, -4], "components": [ { "type": "ParticleSystem" } ] },
   { "name": "Crate", "active": false, "components": [ { "type": "SpriteRenderer", "color": [1, 1, 1, 1], "size": [50, 50] } ] }
 ] })";
 
