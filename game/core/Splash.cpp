@@ -5,13 +5,16 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Platform.h"
+#include "game/ads/MM_Ads.h"
 #include "game/core/PlayerPrefsManager.h"
 
 namespace hr {
 namespace {
-// Stands where the ad facade's app-open call goes once the ads land.
+// The facade shows the app-open ad only when its component exists and has an ad ready; the
+// line says the request was made either way.
 void ShowOpenAppAd() {
     Log::Info("app-open ad requested");
+    MM_Ads::ShowOpenAppAd();
 }
 }  // namespace
 

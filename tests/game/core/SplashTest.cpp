@@ -13,6 +13,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
+#include "game/ads/AdsSetup.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/PlayerPrefsManager.h"
 #include "packages/analytics/Analytics.h"
@@ -28,6 +29,7 @@ class StartUp : public ::testing::Test {
         Analytics::Reset();
         RegisterUiComponents(engine.registry);
         RegisterGameCoreComponents(engine.registry);
+        RegisterAdsComponents(engine.registry);
         EXPECT_TRUE(engine.scenes.Configure(HR_SOURCE_DIR "/content"));
     }
     ~StartUp() override {
@@ -72,6 +74,7 @@ TEST_F(StartUp, TheFirstRunPicksTheQualityByMemoryAndLaterRunsKeepTheStoredOne) 
         Engine e;
         RegisterUiComponents(e.registry);
         RegisterGameCoreComponents(e.registry);
+        RegisterAdsComponents(e.registry);
         ASSERT_TRUE(e.scenes.Configure(HR_SOURCE_DIR "/content"));
         ASSERT_TRUE(e.scenes.LoadNow("Splash"));
         e.Frame(1.0 / 60);
@@ -90,6 +93,7 @@ TEST_F(StartUp, ALaterStartOnADifferentDeviceAppliesWhatTheFirstRunStored) {
     Engine again;
     RegisterUiComponents(again.registry);
     RegisterGameCoreComponents(again.registry);
+    RegisterAdsComponents(again.registry);
     ASSERT_TRUE(again.scenes.Configure(HR_SOURCE_DIR "/content"));
     ASSERT_TRUE(again.scenes.LoadNow("Splash"));
     again.Frame(1.0 / 60);
@@ -112,6 +116,7 @@ TEST_F(StartUp, TheOverlayTheAdRequestAndTheSwitchFollowGameTime) {
         Engine e;
         RegisterUiComponents(e.registry);
         RegisterGameCoreComponents(e.registry);
+        RegisterAdsComponents(e.registry);
         ASSERT_TRUE(e.scenes.Configure(HR_SOURCE_DIR "/content"));
         ASSERT_TRUE(e.scenes.LoadNow("Splash"));
         e.clock.SetTimeScale(c.timeScale);
