@@ -292,11 +292,16 @@ void Presenter::DrawText(const std::string& text, int fontSize, const std::strin
                          const Rect& r) {
     if (text.empty() || c.a <= 0 || !fontOk_) return;
     const int align = TextAlign(alignment);
-    const int wrap = std::max(0, static_cast<int>(r.w));
-    TextKey key{text, fontSize, wrap, align};
+    // Letters are drawn at the size they take on screen, so they stay sharp in a large window.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const float scale = sy > 0 ? sy : 1;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+    const int wrap = std::max(0, static_cast<int>(r.w * scale));
+    TextKey key{text, pixelSize, wrap, align};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        TTF_Font* font = Font(fontSize);
+        TTF_Font* font = Font(pixelSize);
         if (!font) return;
         TTF_SetFontWrappedAlign(font, align);
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
@@ -318,11 +323,13 @@ void Presenter::DrawText(const std::string& text, int fontSize, const std::strin
     const SDL_Color col = ToSdl(c);
     SDL_SetTextureColorMod(e.texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(e.texture, col.a);
-    float x = r.x + (r.w - static_cast<float>(e.w)) / 2;
+    const float w = static_cast<float>(e.w) / scale, h = static_cast<float>(e.h) / scale;
+    float x = r.x + (r.w - w) / 2;
     if (align == TTF_WRAPPED_ALIGN_LEFT) x = r.x;
-    if (align == TTF_WRAPPED_ALIGN_RIGHT) x = r.x + r.w - static_cast<float>(e.w);
-    const float y = r.y + (r.h - static_cast<float>(e.h)) / 2;
-    const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(e.w), static_cast<float>(e.h)};
+    if (align == TTF_WRAPPED_ALIGN_RIGHT) x = r.x + r.w - w;
+    const float y = r.y + (r.h - h) / 2;
+    // Whole screen pixels, so the letters are copied one to one rather than resampled.
+    const SDL_FRect dst{std::round(x * scale) / scale, std::round(y * scale) / scale, w, h};
     SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
 }
 
