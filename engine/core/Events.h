@@ -43,11 +43,12 @@ class OneShotEvent {
         subscribers_.push_back({detail::KeyOf(owner, method), [owner, method] { (owner->*method)(); }});
     }
     void Raise() {
-        const std::size_t n = subscribers_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            detail::Subscriber s = subscribers_[i];  // the list may grow during the call
+        // The list is taken out first, so a subscriber that raises again or subscribes during
+        // the call never disturbs this raise; what it adds is removed with the rest.
+        std::vector<detail::Subscriber> current;
+        current.swap(subscribers_);
+        for (const detail::Subscriber& s : current)
             if (HandleTable::Resolve(s.key.owner)) s.call();
-        }
         subscribers_.clear();
     }
     std::size_t Count() const { return subscribers_.size(); }

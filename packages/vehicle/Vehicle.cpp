@@ -271,4 +271,8 @@ float Vehicle::LateralSpeed() const {
     return Dot(rb->PointVelocity(rb->WorldPoint({0, rearAxle})), {fwd.y, -fwd.x});
 }
 
+Trailer* Vehicle::CoupledTrailer() const {
+    return trailer_.Get();
+}
+
 }  // namespace hr

@@ -79,7 +79,7 @@ class Vehicle : public Component, public StepListener {
     void SetKinematic(bool on);
     void SetAsPlayerVehicle() { SetActivePlayerVehicle(this); }
 
-    Trailer* CoupledTrailer() const { return trailer_.Get(); }
+    Trailer* CoupledTrailer() const;
     /// Lets the trailer go; it must be driven clear of the hitch before it couples again.
     void DetachTrailer();
     Vec2 HitchPosition() const;

@@ -19,6 +19,10 @@ struct Listener : Component {
         log->push_back(id + "+");
         once->Subscribe(this, &Listener::Hear);
     }
+    void HearAndRaiseAgain() {
+        log->push_back(id + "!");
+        once->Raise();
+    }
     void HearAndUnsubscribeOther() {
         log->push_back(id + "-");
         multi->Unsubscribe(other, &Listener::Hear);
@@ -65,6 +69,16 @@ TEST_F(Events, OneShotSubscriberAddedDuringARaiseIsNotCalledAndIsRemoved) {
     once.Subscribe(&a, &Listener::HearAndSubscribeAgain);
     once.Raise();
     EXPECT_EQ(log, (std::vector<std::string>{"a+"}));
+    EXPECT_EQ(once.Count(), 0u);
+}
+
+TEST_F(Events, OneShotRaisedAgainFromInsideARaiseFinishesTheOuterListSafely) {
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    once.Subscribe(&a, &Listener::HearAndRaiseAgain);
+    once.Subscribe(&b, &Listener::Hear);
+    once.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"a!", "b"}));
     EXPECT_EQ(once.Count(), 0u);
 }
 
