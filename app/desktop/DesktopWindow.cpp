@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/desktop/MinimapDrawer.h"
 #include "engine/core/Engine.h"
@@ -46,6 +47,7 @@ DesktopWindow::DesktopWindow(Engine& engine, SDL_Window* window, SDL_Renderer* r
 
 DesktopWindow::~DesktopWindow() {
     pointer_.Cancel();
+    for (auto& [id, finger] : fingers_) finger.Cancel();
     if (pad_) SDL_GameControllerClose(pad_);
     presenter_.reset();
     SDL_DestroyRenderer(renderer_);
@@ -58,6 +60,16 @@ bool DesktopWindow::Running() const {
 
 bool DesktopWindow::Fullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+Vec2 DesktopWindow::FingerPoint(const SDL_TouchFingerEvent& f) const {
+    // Fingers come in fractions of the window; the canvas sits inside it, bars around it.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    float x = 0, y = 0;
+    SDL_RenderWindowToLogical(renderer_, static_cast<int>(std::lround(f.x * static_cast<float>(w))),
+                              static_cast<int>(std::lround(f.y * static_cast<float>(h))), &x, &y);
+    return {x, y};
 }
 
 void DesktopWindow::SetEscape() {
@@ -99,12 +111,22 @@ void DesktopWindow::HandleEvent(const SDL_Event& e) {
         case SDL_KEYUP:
             HandleKey(e.key, e.type == SDL_KEYDOWN);
             break;
+        case SDL_FINGERDOWN:
+            fingers_[e.tfinger.fingerId].Down(FingerPoint(e.tfinger));
+            break;
+        case SDL_FINGERUP:
+            if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
+                it->second.Up(FingerPoint(e.tfinger));
+                fingers_.erase(it);
+            }
+            break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT)
+            // Touches arrive as fingers above; SDL's mouse copies of them are skipped.
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                 pointer_.Down({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT)
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                 pointer_.Up({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
         case SDL_CONTROLLERDEVICEADDED:
@@ -128,6 +150,8 @@ void DesktopWindow::HandleEvent(const SDL_Event& e) {
                 keyboardEscape_ = padEscape_ = false;
                 releaseAfterFrame_.clear();
                 pointer_.Cancel();
+                for (auto& [id, finger] : fingers_) finger.Cancel();
+                fingers_.clear();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 Platform::Current().SetPaused(true);
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {

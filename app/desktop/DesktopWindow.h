@@ -4,6 +4,7 @@
 // events one by one so it can be driven without a desktop (SDL's dummy video driver).
 #include <SDL.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ class DesktopWindow {
   private:
     DesktopWindow(Engine& engine, SDL_Window* window, SDL_Renderer* renderer, const std::string& contentDir);
     void HandleKey(const SDL_KeyboardEvent& k, bool down);
+    Vec2 FingerPoint(const SDL_TouchFingerEvent& f) const;
     void SetEscape();
 
     Engine& engine_;
@@ -46,6 +48,8 @@ class DesktopWindow {
     SDL_Renderer* renderer_;
     std::unique_ptr<Presenter> presenter_;
     PointerRouter pointer_;
+    // Each finger presses and lets go on its own: hold one control while tapping another.
+    std::map<SDL_FingerID, PointerRouter> fingers_;
     SDL_GameController* pad_ = nullptr;
     bool closed_ = false;
     bool keyboardEscape_ = false, padEscape_ = false;

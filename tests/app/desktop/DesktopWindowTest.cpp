@@ -73,6 +73,14 @@ class DesktopWindowTest : public DesktopFixture {
         e.button.y = static_cast<Sint32>(y);
         window->HandleEvent(e);
     }
+    void Finger(SDL_FingerID id, float x, float y, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x / 1280;  // fractions of the 1280 x 720 window
+        e.tfinger.y = y / 720;
+        window->HandleEvent(e);
+    }
     void WindowEvent(Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -131,6 +139,32 @@ TEST_F(DesktopWindowTest, PointerEventsTapButtonsAndHoldControls) {
     EXPECT_EQ(probe->ups, 1);
     Mouse(200, 500, false);
     EXPECT_EQ(probe->ups, 1);
+}
+
+TEST_F(DesktopWindowTest, EachFingerHoldsAndTapsOnItsOwn) {
+    ASSERT_TRUE(window);
+    Finger(1, 200, 500, true);  // holds the pedal
+    Finger(2, 150, 150, true);  // taps the button meanwhile
+    Finger(2, 150, 150, false);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(probe->downs, 1);
+    EXPECT_EQ(probe->ups, 0);
+    // SDL's mouse copy of a touch must not tap a second time.
+    SDL_Event copy{};
+    copy.type = SDL_MOUSEBUTTONDOWN;
+    copy.button.button = SDL_BUTTON_LEFT;
+    copy.button.which = SDL_TOUCH_MOUSEID;
+    copy.button.x = 150;
+    copy.button.y = 150;
+    window->HandleEvent(copy);
+    copy.type = SDL_MOUSEBUTTONUP;
+    window->HandleEvent(copy);
+    EXPECT_EQ(taps, 1);
+    Finger(1, 900, 100, false);  // slid off before lifting: still let go
+    EXPECT_EQ(probe->ups, 1);
+    Finger(3, 200, 500, true);
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(probe->ups, 2);
 }
 
 TEST_F(DesktopWindowTest, ClosingTheWindowOrQuittingTheGameStopsIt) {
