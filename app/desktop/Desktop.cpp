@@ -29,8 +29,10 @@ constexpr const char* kUsage =
     "                [--screenshot FILE --after SECONDS]\n"
     "       haulroad --headless --script FILE   (no window)\n"
     "       haulroad check [DIR]\n"
-    "keys: arrows or WASD drive and walk, space brakes, E interacts, Escape goes back,\n"
-    "      F11 switches full screen; the mouse taps and holds the on-screen controls\n";
+    "keys: arrows or WASD drive and walk, space brakes, E interacts, Escape is the back key,\n"
+    "      F11 switches full screen; a click or touch taps and holds the on-screen controls;\n"
+    "      a game controller steers with its stick, drives with its triggers, brakes with B\n"
+    "      and interacts with A\n";
 
 bool ToNumber(std::string_view text, double& out) {
     const std::string s(text);
@@ -39,8 +41,8 @@ bool ToNumber(std::string_view text, double& out) {
     return !s.empty() && end && *end == '\0' && std::isfinite(out);
 }
 
-// Keeps the session's objects alive for the host's own teardown order: the mixer must outlive
-// every audio source, so it is uninstalled before the session is destroyed.
+// The mixer is heard while the window is open; it is taken out again before it closes, since
+// the session's audio sources outlive it.
 struct AudioInstall {
     explicit AudioInstall(AudioBackend* b) { AudioOutput::SetBackend(b); }
     ~AudioInstall() { AudioOutput::SetBackend(nullptr); }
