@@ -61,16 +61,21 @@ int NoDisplay(const char* why) {
     return 1;
 }
 
-// SDL falls back to its offscreen driver when there is no desktop; unless someone asked for
-// a driver by name, that means there is nothing to show a window on.
-bool HasDesktop() {
-    if (SDL_getenv("SDL_VIDEODRIVER")) return true;
-    return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+// Left to itself SDL falls back to a driver that draws nowhere when the desktop cannot be
+// reached; unless someone names a driver, only a real desktop will do.
+int OpenVideo() {
+    if (!SDL_getenv("SDL_VIDEODRIVER")) {
+        const bool wayland = SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+        if (!wayland && !SDL_getenv("DISPLAY"))
+            return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return NoDisplay(SDL_GetError());
+    return 0;
 }
 
 int RunWindow(const DesktopOptions& o) {
-    if (!HasDesktop()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return NoDisplay(SDL_GetError());
+    if (OpenVideo() != 0) return 1;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Error(std::string("desktop: game controllers are not available: ") + SDL_GetError());
 

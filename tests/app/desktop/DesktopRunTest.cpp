@@ -1,6 +1,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,6 +55,27 @@ TEST(DesktopOptions, SaysWhatIsWrongWithABadCommandLine) {
     for (const auto& [args, want] : bad) {
         DesktopOptions o;
         EXPECT_NE(Parse(args, o).find(want), std::string::npos) << args[0] << ": " << Parse(args, o);
+    }
+}
+
+TEST(DesktopWithoutDisplay, SaysSoInOneLineAndPointsToHeadless) {
+    // No desktop at all, and a desktop that cannot be reached.
+    for (const char* display : {static_cast<const char*>(nullptr), ":59"}) {
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("WAYLAND_DISPLAY");
+        if (display)
+            ::setenv("DISPLAY", display, 1);
+        else
+            ::unsetenv("DISPLAY");
+        std::string arg0 = "haulroad";
+        char* argv[] = {arg0.data(), nullptr};
+        testing::internal::CaptureStderr();
+        const int rc = RunDesktop(1, argv);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, 1) << (display ? display : "unset");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("no display"), std::string::npos) << err;
+        EXPECT_NE(err.find("haulroad --headless --script FILE"), std::string::npos) << err;
     }
 }
 
