@@ -190,6 +190,31 @@ TEST_F(DesktopWindowTest, MinimisingSendsTheGameToTheBackground) {
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
+TEST_F(DesktopWindowTest, AResizedWindowKeepsTheCanvasShapeWithBarsAround) {
+    ASSERT_TRUE(window);
+    Load(R"({ "objects": [ { "name": "Hud", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Fill", "components": [
+            { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+            { "type": "Image", "color": [1, 0, 0, 1] } ] } ] } ] })");
+    SDL_SetWindowSize(window->Window(), 1024, 768);  // 4:3: the 16:9 canvas is 1024 x 576
+    Frame();
+    SDL_Surface* shown = SDL_GetWindowSurface(window->Window());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, 1024);
+    auto red = [&](int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<const Uint32*>(shown->pixels)[y * shown->pitch / 4 + x], shown->format, &r, &g,
+                   &b);
+        return r > 200 && g < 50 && b < 50;
+    };
+    for (int x : {2, 512, 1021}) {
+        EXPECT_FALSE(red(x, 40)) << x;  // bar above
+        EXPECT_TRUE(red(x, 100)) << x;
+        EXPECT_TRUE(red(x, 668)) << x;
+        EXPECT_FALSE(red(x, 730)) << x;  // bar below
+    }
+}
+
 TEST_F(DesktopWindowTest, F11SwitchesFullScreen) {
     ASSERT_TRUE(window);
     EXPECT_FALSE(window->Fullscreen());
