@@ -70,7 +70,11 @@ int OpenVideo() {
             return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11");
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return NoDisplay(SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        NoDisplay(SDL_GetError());
+        SDL_Quit();  // what the failed start did open (the session bus) is closed again
+        return 1;
+    }
     return 0;
 }
 

@@ -1,9 +1,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,25 @@ TEST(DesktopOptions, SaysWhatIsWrongWithABadCommandLine) {
 }
 
 TEST(DesktopWithoutDisplay, SaysSoInOneLineAndPointsToHeadless) {
+    // In a child process: the failed start leaves the desktop bus library's own allocations
+    // behind, which are not ours to free.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct SavedEnv {
+        std::vector<std::pair<const char*, std::optional<std::string>>> vars;
+        SavedEnv() {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+                const char* v = std::getenv(name);
+                vars.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+            }
+        }
+        ~SavedEnv() {
+            for (const auto& [name, v] : vars)
+                if (v)
+                    ::setenv(name, v->c_str(), 1);
+                else
+                    ::unsetenv(name);
+        }
+    } saved;
     // No desktop at all, and a desktop that cannot be reached.
     for (const char* display : {static_cast<const char*>(nullptr), ":59"}) {
         ::unsetenv("SDL_VIDEODRIVER");
@@ -69,13 +90,10 @@ TEST(DesktopWithoutDisplay, SaysSoInOneLineAndPointsToHeadless) {
             ::unsetenv("DISPLAY");
         std::string arg0 = "haulroad";
         char* argv[] = {arg0.data(), nullptr};
-        testing::internal::CaptureStderr();
-        const int rc = RunDesktop(1, argv);
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(rc, 1) << (display ? display : "unset");
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_NE(err.find("no display"), std::string::npos) << err;
-        EXPECT_NE(err.find("haulroad --headless --script FILE"), std::string::npos) << err;
+        EXPECT_EXIT(::_exit(RunDesktop(1, argv)), testing::ExitedWithCode(1),
+                    "^haulroad: no display to open a window on [^\n]*; to play without one, run "
+                    "haulroad --headless --script FILE\n$")
+            << (display ? display : "DISPLAY unset");
     }
 }
 

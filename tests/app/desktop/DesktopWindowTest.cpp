@@ -56,7 +56,7 @@ class DesktopWindowTest : public DesktopFixture {
     }
     ~DesktopWindowTest() override {
         window.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
     }
 
     void Key(SDL_Scancode code, bool down) {
