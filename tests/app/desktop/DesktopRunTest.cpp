@@ -122,14 +122,10 @@ TEST_F(Screenshot, DrawsTheGameIntoAPngWithNoDisplay) {
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(png->w, 1280);
     EXPECT_EQ(png->h, 720);
-    // The backdrop, not the bare clear colour, fills the corner: the scene was drawn.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
-    const Uint8* px = static_cast<const Uint8*>(rgba->pixels);
-    EXPECT_NEAR(px[0], 31, 3);
-    EXPECT_NEAR(px[1], 51, 3);
-    EXPECT_NEAR(px[2], 77, 3);
-    SDL_FreeSurface(rgba);
+    Offscreen copy;
+    SDL_BlitSurface(png, nullptr, copy.Surface(), nullptr);
     SDL_FreeSurface(png);
+    ExpectMatchesGolden(copy, "screenshot");
 }
 
 TEST_F(Screenshot, FailsWithoutWritingWhenTheGameCannotStart) {
