@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: haulroad [--content DIR] [--save PATH] [--scene NAME] [--fps N] [--seed N] [--fullscreen]\n"
-    "                [--screenshot FILE --after SECONDS]\n"
+    "                [--ads fill|none|flaky] [--screenshot FILE --after SECONDS]\n"
     "       haulroad --headless --script FILE   (no window)\n"
     "       haulroad check [DIR]\n"
     "keys: arrows or WASD drive and walk, space brakes, E interacts, Escape is the back key,\n"
@@ -163,6 +163,14 @@ std::string ParseDesktopOptions(int argc, char** argv, DesktopOptions& out) {
             if (err.empty() && (n < 0 || n != std::floor(n)))
                 err = "--seed expects a whole number, 0 or more";
             out.game.seed = static_cast<std::uint64_t>(n);
+        } else if (a == "--ads") {
+            // The ad sandbox reads it from the session's options: fill, none or flaky.
+            std::string preset;
+            err = value(preset);
+            if (err.empty() && preset != "fill" && preset != "none" && preset != "flaky")
+                err = "--ads expects fill, none or flaky, got '" + preset + "'";
+            out.game.rest.push_back("--ads");
+            out.game.rest.push_back(preset);
         } else if (a == "--fullscreen") {
             out.fullscreen = true;
         } else if (a == "--help" || a == "-h") {

@@ -29,7 +29,7 @@ std::string Parse(std::vector<std::string> args, DesktopOptions& out) {
 TEST(DesktopOptions, ReadsEveryOption) {
     DesktopOptions o;
     ASSERT_EQ(Parse({"--content", "c", "--save", "s.db", "--scene", "MainMenu", "--fps", "30", "--seed", "7",
-                     "--fullscreen", "--screenshot", "shot.png", "--after", "2.5"},
+                     "--fullscreen", "--screenshot", "shot.png", "--after", "2.5", "--ads", "flaky"},
                     o),
               "");
     EXPECT_EQ(o.game.contentDir, "c");
@@ -40,6 +40,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.screenshot, "shot.png");
     EXPECT_DOUBLE_EQ(o.after, 2.5);
+    EXPECT_EQ(o.game.rest, (std::vector<std::string>{"--ads", "flaky"}));  // for the ad sandbox
 }
 
 TEST(DesktopOptions, SaysWhatIsWrongWithABadCommandLine) {
@@ -53,6 +54,7 @@ TEST(DesktopOptions, SaysWhatIsWrongWithABadCommandLine) {
         {{"--screenshot", "a.png", "--after", "nan"}, "--after expects a number"},
         {{"--after", "3"}, "--after goes with --screenshot FILE"},
         {{"--window"}, "unknown option '--window'"},
+        {{"--ads", "sometimes"}, "--ads expects fill, none or flaky, got 'sometimes'"},
     };
     for (const auto& [args, want] : bad) {
         DesktopOptions o;
