@@ -281,14 +281,20 @@ void PhysicsWorld::RigidbodyEnabled(Rigidbody& rb) {
     UpdateMass(rb);
 }
 
-void PhysicsWorld::RigidbodyDisabled(Rigidbody& rb) {
-    if (!rb.body_) return;
+std::vector<Collider*> PhysicsWorld::DestroyBodyOf(Rigidbody& rb) {
     std::vector<Collider*> on;
+    if (!rb.body_) return on;
     for (Collider* c : colliders_)
         if (c->body_ == rb.body_) on.push_back(c);
     for (Collider* c : on) DetachCollider(*c);
     DestroyBody(rb.body_);
     rb.body_ = nullptr;
+    return on;
+}
+
+void PhysicsWorld::RigidbodyDisabled(Rigidbody& rb) {
+    if (!rb.body_) return;
+    const std::vector<Collider*> on = DestroyBodyOf(rb);
     // Colliders that stay on become static (or join an ancestor's body).
     for (Collider* c : on)
         if (c->IsLive()) AttachCollider(*c);
@@ -423,14 +429,7 @@ void PhysicsWorld::Forget(Collider& c) {
 }
 
 void PhysicsWorld::Forget(Rigidbody& rb) {
-    if (rb.body_) {
-        std::vector<Collider*> on;
-        for (Collider* c : colliders_)
-            if (c->body_ == rb.body_) on.push_back(c);
-        for (Collider* c : on) DetachCollider(*c);
-        DestroyBody(rb.body_);
-        rb.body_ = nullptr;
-    }
+    DestroyBodyOf(rb);
     EraseValue(knownBodies_, &rb);
     rb.world_ = nullptr;
 }

@@ -163,6 +163,8 @@ class PhysicsWorld {
     // Bodies and fixtures; called by the components.
     Body* CreateBody(SceneObject& object, Rigidbody* rigidbody);
     void DestroyBody(Body* body);
+    /// Destroys the body of `rb` and returns the colliders that were on it, now detached.
+    std::vector<Collider*> DestroyBodyOf(Rigidbody& rb);
     void EnsureBody(Rigidbody& rb);
     void RigidbodyEnabled(Rigidbody& rb);
     void RigidbodyDisabled(Rigidbody& rb);

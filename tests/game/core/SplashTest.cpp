@@ -21,6 +21,17 @@
 namespace hr::test {
 namespace {
 
+/// Registers what the real start-up scene uses and makes it the live scene of `e`.
+::testing::AssertionResult BootStartUpScene(Engine& e) {
+    RegisterUiComponents(e.registry);
+    RegisterGameCoreComponents(e.registry);
+    RegisterAdsComponents(e.registry);
+    if (!e.scenes.Configure(HR_SOURCE_DIR "/content"))
+        return ::testing::AssertionFailure() << "no build list";
+    if (!e.scenes.LoadNow("Splash")) return ::testing::AssertionFailure() << "Splash did not load";
+    return ::testing::AssertionSuccess();
+}
+
 // The real start-up scene and main menu from content/, run frame by frame.
 class StartUp : public ::testing::Test {
   protected:
@@ -72,11 +83,7 @@ TEST_F(StartUp, TheFirstRunPicksTheQualityByMemoryAndLaterRunsKeepTheStoredOne) 
         Platform::Current().systemMemoryMB = c.memoryMB;
         Platform::Current().SetQualityLevel(c.applied == 2 ? 0 : 2);  // so a missed switch shows
         Engine e;
-        RegisterUiComponents(e.registry);
-        RegisterGameCoreComponents(e.registry);
-        RegisterAdsComponents(e.registry);
-        ASSERT_TRUE(e.scenes.Configure(HR_SOURCE_DIR "/content"));
-        ASSERT_TRUE(e.scenes.LoadNow("Splash"));
+        ASSERT_TRUE(BootStartUpScene(e));
         e.Frame(1.0 / 60);
         EXPECT_EQ(Platform::Current().QualityLevel(), c.applied);
         EXPECT_EQ(PlayerPrefsManager::Quality(), c.applied);
@@ -91,11 +98,7 @@ TEST_F(StartUp, ALaterStartOnADifferentDeviceAppliesWhatTheFirstRunStored) {
     Platform::Reset();
     Platform::Current().systemMemoryMB = 6144;
     Engine again;
-    RegisterUiComponents(again.registry);
-    RegisterGameCoreComponents(again.registry);
-    RegisterAdsComponents(again.registry);
-    ASSERT_TRUE(again.scenes.Configure(HR_SOURCE_DIR "/content"));
-    ASSERT_TRUE(again.scenes.LoadNow("Splash"));
+    ASSERT_TRUE(BootStartUpScene(again));
     again.Frame(1.0 / 60);
     EXPECT_EQ(Platform::Current().QualityLevel(), 0);
     EXPECT_EQ(PlayerPrefsManager::Quality(), 0);
@@ -114,11 +117,7 @@ TEST_F(StartUp, TheOverlayTheAdRequestAndTheSwitchFollowGameTime) {
         ScopedMemoryStore fresh;
         LogCapture lines;
         Engine e;
-        RegisterUiComponents(e.registry);
-        RegisterGameCoreComponents(e.registry);
-        RegisterAdsComponents(e.registry);
-        ASSERT_TRUE(e.scenes.Configure(HR_SOURCE_DIR "/content"));
-        ASSERT_TRUE(e.scenes.LoadNow("Splash"));
+        ASSERT_TRUE(BootStartUpScene(e));
         e.clock.SetTimeScale(c.timeScale);
         e.Frame(c.dt);
         const double t0 = e.clock.time;  // the start-up component started in this frame
