@@ -12,6 +12,7 @@
 #include "engine/core/Events.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneManager.h"
+#include "game/core/SceneLoadScreen.h"
 #include "game/core/Scenes.h"
 #include "game/level/Level.h"
 #include "game/level/Trailers.h"
@@ -27,17 +28,21 @@ class Registry;
 class SceneObject;
 class Text;
 
-class GameController : public Component {
+// The scene-load fields (NextScene, PreviousScene, loadingScreen, async) come from the shared
+// load piece every screen uses; Next, Restart and Home load through it.
+class GameController : public SceneLoadScreen {
   public:
     static void Register(Registry& r);
 
     static constexpr float kStartTime = 420;           // seven minutes
     static constexpr float kCharactersPerSecond = 15;  // objective typing speed
 
-    Scenes NextScene = Scenes::Gameplay;
-    Scenes PreviousScene = Scenes::LevelSelection;
+    GameController() {
+        NextScene = Scenes::Gameplay;
+        PreviousScene = Scenes::LevelSelection;
+    }
+
     Handle<Canvas> canvas;
-    Handle<SceneObject> loadingScreen;
     Handle<SceneObject> blackScreenInOutPanel;
     Handle<SceneObject> objectivePanel;
     Handle<Text> objectiveText;
@@ -63,7 +68,6 @@ class GameController : public Component {
     static OneShotEvent OnAfterConnectTrailer;
     bool timerOn = true;
     float timeLeft = kStartTime;
-    std::shared_ptr<LoadOperation> async;
 
     void OnStart() override;
     void OnUpdate() override;
