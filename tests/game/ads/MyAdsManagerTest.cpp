@@ -6,6 +6,12 @@
 namespace hr::testing {
 namespace {
 
+/// Counts raises of the reward event.
+struct RewardCounter : Component {
+    int calls = 0;
+    void Hit() { ++calls; }
+};
+
 TEST_F(AdsTest, FirstLoadsGoOutAfterPointFourSecondsInOrderWithNoBanner) {
     StartManager();
     engine->Frames(23);  // 0.383 s
@@ -132,12 +138,8 @@ TEST_F(AdsTest, NetworkARewardedRaisesTheEventOnceAndReloadsWhenClosed) {
         SCOPED_TRACE(static_cast<int>(c.outcome));
         Restart();
         MyAdsManager& m = StartManager();
-        struct Counter : Component {
-            int calls = 0;
-            void Hit() { ++calls; }
-        };
-        auto& counter = m.Object().AddComponent<Counter>();
-        MyAdsManager::OnRewardedVideoComplete.Subscribe(&counter, &Counter::Hit);
+        auto& counter = m.Object().AddComponent<RewardCounter>();
+        MyAdsManager::OnRewardedVideoComplete.Subscribe(&counter, &RewardCounter::Hit);
         RunPastStartLoads();
         ASSERT_TRUE(m.IsAdmobRewardedLoaded());
         Sandbox().ClearRequests();
@@ -178,12 +180,8 @@ TEST_F(AdsTest, NetworkBCompletionStates) {
                      std::to_string(static_cast<int>(c.outcome)));
         Restart();
         MyAdsManager& m = StartManager();
-        struct Counter : Component {
-            int calls = 0;
-            void Hit() { ++calls; }
-        };
-        auto& counter = m.Object().AddComponent<Counter>();
-        MyAdsManager::OnRewardedVideoComplete.Subscribe(&counter, &Counter::Hit);
+        auto& counter = m.Object().AddComponent<RewardCounter>();
+        MyAdsManager::OnRewardedVideoComplete.Subscribe(&counter, &RewardCounter::Hit);
         RunPastStartLoads();
         ASSERT_TRUE(m.isVexaRewardedLoaded && m.isVexaInterstialLoaded);
         Sandbox().ClearRequests();
