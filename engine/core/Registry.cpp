@@ -105,7 +105,7 @@ std::string LoadError::ToString() const {
     s += ": error: ";
     if (!object.empty()) s += object + ": ";
     if (!component.empty()) s += component + (field.empty() ? ": " : ".");
-    if (!field.empty()) s += (component.empty() ? "" : "") + field + ": ";
+    if (!field.empty()) s += field + ": ";
     return s + message;
 }
 

@@ -307,7 +307,7 @@ class Registry;
 template <class T>
 class ComponentBuilder {
   public:
-    ComponentBuilder(Registry& r, ComponentType& t) : registry_(r), type_(t) {}
+    explicit ComponentBuilder(ComponentType& t) : type_(t) {}
 
     template <class C, class M>
     ComponentBuilder& Field(std::string name, M C::*member) {
@@ -359,7 +359,6 @@ class ComponentBuilder {
     ComponentType& Type() { return type_; }
 
   private:
-    Registry& registry_;
     ComponentType& type_;
 };
 
@@ -390,7 +389,7 @@ class Registry {
         t->create = [] { return std::make_unique<T>(); };
         ComponentType& ref = *t;
         Add(std::move(t));
-        return ComponentBuilder<T>(*this, ref);
+        return ComponentBuilder<T>(ref);
     }
 
     template <class R>
