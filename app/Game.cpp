@@ -5,10 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/platform/Platform.h"
-#include "engine/store/SqliteStore.h"
 #include "engine/media/Media.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/Platform.h"
+#include "engine/store/SqliteStore.h"
 #include "engine/ui/Ui.h"
 #include "game/ads/AdsSetup.h"
 #include "game/core/CoreComponents.h"
@@ -40,9 +40,16 @@ void RegisterAllComponents(Registry& r) {
 }
 
 std::vector<LoadError> CheckContent(const std::string& contentDir) {
+    return CheckContent(contentDir, &RegisterAllComponents);
+}
+
+std::vector<LoadError> CheckContent(const std::string& contentDir, void (*registerTypes)(Registry&)) {
     Engine engine;
-    RegisterAllComponents(engine.registry);
+    registerTypes(engine.registry);
     std::vector<LoadError> errors;
+    for (const std::string& e : engine.registry.Errors())
+        errors.push_back({"component registry", "", "", "", e, 0, 0});
+    if (!errors.empty()) return errors;
     if (!engine.scenes.Configure(contentDir)) {
         errors.push_back({contentDir + "/build.json", "", "", "", "cannot read the build list", 0, 0});
         return errors;

@@ -26,7 +26,11 @@ struct GameOptions {
 void RegisterAllComponents(Registry& r);
 
 /// Loads every scene file under `contentDir` and returns every error found (empty: all good).
+/// A mistake in the registrations (a type name taken twice) is an error too, and then no scene
+/// is loaded.
 std::vector<LoadError> CheckContent(const std::string& contentDir);
+/// The same with another registration of the types (tests).
+std::vector<LoadError> CheckContent(const std::string& contentDir, void (*registerTypes)(Registry&));
 
 class GameSession {
   public:

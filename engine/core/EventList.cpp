@@ -1,5 +1,7 @@
 #include "engine/core/EventList.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace hr {
@@ -26,14 +28,20 @@ bool ReadArgument(const json& j, ArgKind kind, ArgValue& out, LoadContext& ctx) 
             if (!j.is_boolean()) return ctx.Error("expected a bool argument, got " + JsonKind(j));
             out = j.get<bool>();
             return true;
-        case ArgKind::Int:
+        case ArgKind::Int: {
             if (!j.is_number_integer()) return ctx.Error("expected an int argument, got " + JsonKind(j));
-            out = j.get<int>();
+            int v = 0;
+            if (!ReadWhole(j, v, ctx)) return false;
+            out = v;
             return true;
-        case ArgKind::Float:
+        }
+        case ArgKind::Float: {
             if (!j.is_number()) return ctx.Error("expected a float argument, got " + JsonKind(j));
-            out = j.get<float>();
+            float v = 0;
+            if (!ReadReal(j, v, ctx)) return false;
+            out = v;
             return true;
+        }
         case ArgKind::String:
             if (!j.is_string()) return ctx.Error("expected a string argument, got " + JsonKind(j));
             out = j.get<std::string>();
@@ -100,13 +108,39 @@ bool ResolveCall(SceneObject& target, std::string_view call, const json* arg, Ev
         if (!typeName.empty() && typeName != "SceneObject" && !reg.Find(typeName))
             return ctx.Error("unknown component type '" + std::string(typeName) + "' in call '" +
                              std::string(call) + "'");
+        // A field is never set through a call; say so rather than "no operation".
+        for (const auto& c : target.Components())
+            if (const ComponentType* t = reg.TypeOf(*c); t && (typeName.empty() || t->name == typeName))
+                if (const FieldInfo* f = t->FindField(opName))
+                    return ctx.Error("'" + std::string(opName) + "' is a " +
+                                     (f->readOnly ? "read-only " : "") + "field of " + t->name +
+                                     ", not an operation: a call cannot set it");
         return ctx.Error("no operation '" + std::string(call) + "' on " + target.Path());
     }
     if (matches > 1)
         return ctx.Error("operation '" + std::string(call) + "' is ambiguous on " + target.Path() +
                          ": name it as Type.Operation");
     static const json kNull;
-    if (!ReadArgument(arg ? *arg : kNull, found->kind, out.arg, ctx)) return false;
+    const json* given = arg ? arg : &kNull;
+    json number;  // an enumeration argument given by name, as its number
+    if (!found->values.empty() && given->is_string()) {
+        const auto v = std::find(found->values.begin(), found->values.end(), given->get<std::string>());
+        if (v == found->values.end()) {
+            std::string all;
+            for (const std::string& n : found->values) all += (all.empty() ? "" : ", ") + n;
+            return ctx.Error("expected one of " + all + " (or their numbers 0.." +
+                             std::to_string(found->values.size() - 1) + "), got " + given->dump());
+        }
+        number = v - found->values.begin();
+        given = &number;
+    }
+    if (!ReadArgument(*given, found->kind, out.arg, ctx)) return false;
+    if (found->range) {
+        const double v = found->kind == ArgKind::Int ? std::get<int>(out.arg) : std::get<float>(out.arg);
+        if (!found->range->Contains(v))
+            return ctx.Error("argument " + DescribeArgument(out.arg) + " is outside the range " +
+                             RangeText(*found->range) + " of " + std::string(opName));
+    }
     out.target = owner->Id();
     out.op = found;
     out.describe = where + "(" + DescribeArgument(out.arg) + ")";

@@ -42,6 +42,7 @@ template <>
 struct FieldCodec<EventList> {
     static bool Read(const json& j, EventList& v, LoadContext& ctx);
     static json Write(const EventList& v);
+    static std::string Kind(const Registry&) { return "event list"; }
 };
 
 }  // namespace hr

@@ -1,9 +1,52 @@
 #include "engine/core/Registry.h"
 
-#include "engine/core/Log.h"
+#include <charconv>
+
 #include "engine/core/Scene.h"
 
 namespace hr {
+
+std::string NumberText(double v) {
+    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
+    return std::string(buf, r.ptr);
+}
+
+namespace {
+
+// Every number in `j` (a number, or a list of them at any depth) must lie in `r`.
+bool CheckRange(const json& j, const ValueRange& r, LoadContext& ctx) {
+    if (j.is_number()) {
+        if (r.Contains(j.get<double>())) return true;
+        return ctx.Error("the number " + j.dump() + " is outside the range " + RangeText(r));
+    }
+    if (!j.is_array()) return true;
+    bool ok = true;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        LoadContext::FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+        ok = CheckRange(j[i], r, ctx) && ok;
+    }
+    return ok;
+}
+
+}  // namespace
+
+std::string RangeText(const ValueRange& r) {
+    return NumberText(r.lo) + ".." + NumberText(r.hi);
+}
+
+bool SetField(const FieldInfo& f, Component& c, const json& j, LoadContext& ctx) {
+    if (f.readOnly) return ctx.Error("the field is read-only: the game sets it (dumps show it)");
+    if (!f.set(c, j, ctx)) return false;
+    return !f.range || CheckRange(j, *f.range, ctx);
+}
+
+std::string RegisteredTypeName(const Registry& r, std::type_index t) {
+    if (const ComponentType* ct = r.TypeOf(t)) return ct->name;
+    return t.name();
+}
 
 const char* ArgKindName(ArgKind k) {
     switch (k) {
@@ -38,7 +81,8 @@ const OperationInfo* ComponentType::FindOperation(std::string_view n) const {
 bool FieldCodec<Color>::Read(const json& j, Color& v, LoadContext& ctx) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         for (const auto& e : j)
-            if (!e.is_number()) return ctx.Error("expected [r, g, b] or [r, g, b, a] numbers 0..1");
+            if (!e.is_number() || e.get<double>() < 0 || e.get<double>() > 1)
+                return ctx.Error("expected [r, g, b] or [r, g, b, a] numbers 0..1, got " + j.dump());
         v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
              j.size() == 4 ? j[3].get<float>() : 1.0f};
         return true;
@@ -63,14 +107,32 @@ Registry::Registry() {
                           }});
 }
 
-void Registry::Add(std::unique_ptr<ComponentType> t) {
-    if (byName_.count(t->name)) {
-        Log::Error("registry: component type '" + t->name + "' registered twice; keeping the first");
+void Registry::Inherit(ComponentType& t, std::type_index base) {
+    const ComponentType* b = TypeOf(base);
+    if (!b) {
+        errors_.push_back("component type '" + t.name + "' derives from " + base.name() +
+                          ", which is not registered (register the base type first)");
         return;
+    }
+    t.base = b;
+    t.fields = b->fields;
+    t.operations = b->operations;
+}
+
+ComponentType& Registry::Add(std::unique_ptr<ComponentType> t) {
+    std::string taken;
+    if (auto it = byName_.find(t->name); it != byName_.end())
+        taken = "component type '" + t->name + "' is registered twice";
+    else if (auto ty = byType_.find(t->type); ty != byType_.end())
+        taken = "component type '" + t->name + "' is the C++ type already registered as '" +
+                ty->second->name + "'";
+    if (!taken.empty()) {
+        errors_.push_back(taken + "; the first registration stands");
+        return *refused_.emplace_back(std::move(t));
     }
     byName_[t->name] = t.get();
     byType_[t->type] = t.get();
-    types_.push_back(std::move(t));
+    return *types_.emplace_back(std::move(t));
 }
 
 const ComponentType* Registry::Find(std::string_view name) const {
@@ -94,7 +156,7 @@ std::string Registry::NameOf(const hr::Component& c) const {
 
 std::unique_ptr<hr::Component> Registry::Create(std::string_view name) const {
     const ComponentType* t = Find(name);
-    return t ? t->create() : nullptr;
+    return t && t->placeable ? t->create() : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

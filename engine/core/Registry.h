@@ -3,13 +3,25 @@
 // its fields (name -> setter from a data value, and a getter for dumps) and its operations
 // (name -> invoker taking at most one simple argument). Records (plain structs used in fields)
 // register their fields the same way.
+//
+// Each field also says what it accepts, so bad data is refused at load rather than narrowed or
+// ignored: its kind, the values of an enumeration, a range (`.Range(lo, hi)`), read-only (set
+// by the game, shown in dumps, refused in data) and whether it names a scene of the build. A
+// type may derive from another registered type (`r.Component<Derived, Base>(...)`) and then
+// inherits the base's fields and operations. Mistakes in registrations (a name taken twice)
+// are kept in Errors(); the hosts refuse to start while there are any.
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -30,16 +42,41 @@ const char* ArgKindName(ArgKind k);
 
 using ArgValue = std::variant<std::monostate, bool, int, float, std::string, Handle<SceneObject>>;
 
+class Registry;
+
+/// The closed range a number (or each number of a list or vector) must lie in.
+struct ValueRange {
+    double lo = 0, hi = 0;
+    bool Contains(double v) const { return v >= lo && v <= hi; }
+};
+/// "0..1", "1..300".
+std::string RangeText(const ValueRange& r);
+/// The shortest text that reads back as the same float ("0.05", not "0.05000000074505806").
+std::string NumberText(double v);
+
+/// Describes the kind of value a field holds, for the reference and error messages.
+using KindText = std::string (*)(const Registry&);
+
 struct OperationInfo {
     std::string name;
     ArgKind kind = ArgKind::None;
     std::function<void(Trackable& target, const ArgValue& arg)> invoke;
+    std::optional<ValueRange> range{};  // an int or float argument outside it is refused
+    std::string declaredIn{};           // the type that registered it (a base, for inherited ones)
+    std::vector<std::string> values{};  // an enumeration argument's names, also accepted for its numbers
 };
 
 struct FieldInfo {
     std::string name;
     std::function<bool(Component&, const json&, LoadContext&)> set;
     std::function<json(const Component&)> get;
+    KindText kind = nullptr;
+    std::vector<std::string> values{};  // an enumeration's names, in the order of their numbers
+    std::optional<ValueRange> range{};
+    bool numeric = false;     // a number, a vector or a list of them: may take a range
+    bool readOnly = false;    // the game sets it; scene data and scripts may only read it
+    bool namesScene = false;  // names a scene, which must be in the build's list
+    std::string declaredIn{};
 };
 
 struct ComponentType {
@@ -48,20 +85,36 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    const ComponentType* base = nullptr;  // the registered type it derives from, if any
+    bool placeable = true;                // false for a base that scene data cannot place itself
 
     const FieldInfo* FindField(std::string_view n) const;
     const OperationInfo* FindOperation(std::string_view n) const;
 };
 
+/// Sets a field from scene data: refused when read-only, then read by its codec and checked
+/// against its range. Every error goes to `ctx`.
+bool SetField(const FieldInfo& f, Component& c, const json& j, LoadContext& ctx);
+/// The registered name of `t`, or its C++ name when it is not registered.
+std::string RegisteredTypeName(const Registry& r, std::type_index t);
+
 // ---------------------------------------------------------------------------------------------
 // Field codecs: how a field of type V is read from scene data and written back for dumps.
 
+// Specialise with `static constexpr std::array<std::string_view, N> names`, the name of each
+// value in the order of their numbers (0, 1, ...); add `static constexpr bool namesScenes = true`
+// when the values are names of scenes, so that data naming one outside the build is refused.
 template <class E>
-struct EnumNames;  // specialise with `static constexpr std::array<std::string_view, N> names`
+struct EnumNames;
 
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires {
     EnumNames<E>::names;
+};
+
+template <class E>
+concept SceneEnum = NamedEnum<E> && requires {
+    requires EnumNames<E>::namesScenes;
 };
 
 /// Fields of a plain struct used as a field type (for example a level record).
@@ -71,6 +124,7 @@ struct RecordFields {
         std::string name;
         std::function<bool(R&, const json&, LoadContext&)> set;
         std::function<json(const R&)> get;
+        KindText kind = nullptr;
     };
     static std::vector<Entry>& List() {
         static std::vector<Entry> list;
@@ -93,26 +147,53 @@ struct FieldCodec<bool> {
         return true;
     }
     static json Write(bool v) { return v; }
+    static std::string Kind(const Registry&) { return "bool"; }
 };
+
+/// "int", "int16", "uint8": how the reference and errors name an integer type.
+template <class I>
+std::string IntegerName() {
+    std::string n = std::is_signed_v<I> ? "int" : "uint";
+    return sizeof(I) == 4 && std::is_signed_v<I> ? n : n + std::to_string(8 * sizeof(I));
+}
+
+/// A whole number from data that fits `I`; an error (never a wrapped or cut value) otherwise.
+template <class I>
+bool ReadWhole(const json& j, I& v, LoadContext& ctx) {
+    if (!j.is_number_integer()) return ctx.Error("expected a whole number, got " + JsonKind(j));
+    // The parser keeps positive numbers unsigned and negative ones signed, both 64-bit.
+    const bool fits = j.is_number_unsigned() ? std::in_range<I>(j.get<std::uint64_t>())
+                                             : std::in_range<I>(j.get<std::int64_t>());
+    if (!fits)
+        return ctx.Error("the number " + j.dump() + " does not fit an " + IntegerName<I>() + " (" +
+                         std::to_string(std::numeric_limits<I>::min()) + ".." +
+                         std::to_string(std::numeric_limits<I>::max()) + ")");
+    v = j.get<I>();
+    return true;
+}
 
 template <class I>
 struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
-    static bool Read(const json& j, I& v, LoadContext& ctx) {
-        if (!j.is_number_integer()) return ctx.Error("expected a whole number, got " + JsonKind(j));
-        v = j.get<I>();
-        return true;
-    }
+    static bool Read(const json& j, I& v, LoadContext& ctx) { return ReadWhole(j, v, ctx); }
     static json Write(I v) { return v; }
+    static std::string Kind(const Registry&) { return IntegerName<I>(); }
 };
+
+/// A number from data that `F` can hold (a float overflows to infinity past about 3.4e38).
+template <class F>
+bool ReadReal(const json& j, F& v, LoadContext& ctx) {
+    if (!j.is_number()) return ctx.Error("expected a number, got " + JsonKind(j));
+    const F f = static_cast<F>(j.get<double>());
+    if (!std::isfinite(f)) return ctx.Error("the number " + j.dump() + " is too large for a float");
+    v = f;
+    return true;
+}
 
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
-    static bool Read(const json& j, F& v, LoadContext& ctx) {
-        if (!j.is_number()) return ctx.Error("expected a number, got " + JsonKind(j));
-        v = j.get<F>();
-        return true;
-    }
+    static bool Read(const json& j, F& v, LoadContext& ctx) { return ReadReal(j, v, ctx); }
     static json Write(F v) { return v; }
+    static std::string Kind(const Registry&) { return "float"; }
 };
 
 template <>
@@ -123,6 +204,7 @@ struct FieldCodec<std::string> {
         return true;
     }
     static json Write(const std::string& v) { return v; }
+    static std::string Kind(const Registry&) { return "string"; }
 };
 
 template <>
@@ -130,24 +212,26 @@ struct FieldCodec<Vec2> {
     static bool Read(const json& j, Vec2& v, LoadContext& ctx) {
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
             return ctx.Error("expected [x, y], got " + JsonKind(j));
-        v = {j[0].get<float>(), j[1].get<float>()};
-        return true;
+        return ReadReal(j[0], v.x, ctx) && ReadReal(j[1], v.y, ctx);
     }
     static json Write(Vec2 v) { return json::array({v.x, v.y}); }
+    static std::string Kind(const Registry&) { return "[x, y]"; }
 };
 
 template <>
 struct FieldCodec<Color> {
     static bool Read(const json& j, Color& v, LoadContext& ctx);
     static json Write(Color v) { return json::array({v.r, v.g, v.b, v.a}); }
+    static std::string Kind(const Registry&) { return "colour [r, g, b(, a)] 0..1 or \"#rrggbb(aa)\""; }
 };
 
 template <NamedEnum E>
 struct FieldCodec<E> {
     static bool Read(const json& j, E& v, LoadContext& ctx) {
         const auto& names = EnumNames<E>::names;
-        if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
+        // By number: only the numbers of its values (the parser keeps non-negative ones unsigned).
+        if (j.is_number_unsigned() && j.get<std::uint64_t>() < names.size()) {
+            v = static_cast<E>(j.get<std::uint64_t>());
             return true;
         }
         if (j.is_string()) {
@@ -159,7 +243,8 @@ struct FieldCodec<E> {
         }
         std::string all;
         for (auto n : names) all += (all.empty() ? "" : ", ") + std::string(n);
-        return ctx.Error("expected one of " + all + ", got " + j.dump());
+        return ctx.Error("expected one of " + all + " (or their numbers 0.." +
+                         std::to_string(names.size() - 1) + "), got " + j.dump());
     }
     static json Write(E v) {
         const auto i = static_cast<std::size_t>(v);
@@ -167,6 +252,7 @@ struct FieldCodec<E> {
         if (i < names.size()) return std::string(names[i]);
         return static_cast<int>(v);
     }
+    static std::string Kind(const Registry&) { return SceneEnum<E> ? "scene of the build" : "enumeration"; }
 };
 
 template <class V>
@@ -187,6 +273,7 @@ struct FieldCodec<std::vector<V>> {
         for (const V& e : v) a.push_back(FieldCodec<V>::Write(e));
         return a;
     }
+    static std::string Kind(const Registry& r);
 };
 
 /// An object reference: its path in the scene, or null for none.
@@ -207,6 +294,7 @@ struct FieldCodec<Handle<SceneObject>> {
         if (SceneObject* o = v.Get()) return o->Path();
         return nullptr;
     }
+    static std::string Kind(const Registry&) { return "object path"; }
 };
 
 /// A component reference: the path of the object that carries it (the first of that type).
@@ -228,6 +316,9 @@ struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> 
     static json Write(const Handle<C>& v) {
         if (C* c = v.Get()) return c->Object().Path();
         return nullptr;
+    }
+    static std::string Kind(const Registry& r) {
+        return "object path (its " + RegisteredTypeName(r, typeid(C)) + ")";
     }
 };
 
@@ -257,7 +348,47 @@ struct FieldCodec {
         for (const auto& f : RecordFields<R>::List()) o[f.name] = f.get(v);
         return o;
     }
+    static std::string Kind(const Registry&) { return RecordFields<R>::Name() + " record"; }
 };
+
+/// What the reference says a field of type V holds ("list of Level record", "float").
+template <class V>
+std::string KindOf(const Registry& r) {
+    if constexpr (requires(const Registry& x) { FieldCodec<V>::Kind(x); })
+        return FieldCodec<V>::Kind(r);
+    else
+        return "value";
+}
+
+template <class V>
+std::string FieldCodec<std::vector<V>>::Kind(const Registry& r) {
+    return "list of " + KindOf<V>(r);
+}
+
+/// Facts about a field type V, for FieldInfo.
+template <class V>
+struct FieldTraits {
+    static constexpr bool numeric = std::is_arithmetic_v<V> && !std::is_same_v<V, bool>;
+    static constexpr bool namesScene = SceneEnum<V>;
+    static std::vector<std::string> Values() {
+        if constexpr (NamedEnum<V>)
+            return {EnumNames<V>::names.begin(), EnumNames<V>::names.end()};
+        else
+            return {};
+    }
+};
+template <>
+struct FieldTraits<Vec2> : FieldTraits<float> {};
+template <class V>
+struct FieldTraits<std::vector<V>> : FieldTraits<V> {};
+
+template <class V>
+void DescribeField(FieldInfo& f) {
+    f.kind = &KindOf<V>;
+    f.values = FieldTraits<V>::Values();
+    f.numeric = FieldTraits<V>::numeric;
+    f.namesScene = FieldTraits<V>::namesScene;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Operation arguments: which C++ parameter types map to which argument kind.
@@ -300,66 +431,121 @@ struct ArgTraits<E> {
     static E From(const ArgValue& v) { return static_cast<E>(std::get<int>(v)); }
 };
 
-// ---------------------------------------------------------------------------------------------
+/// The range an argument of type A has of itself: an enumeration's numbers.
+template <class A>
+std::optional<ValueRange> ArgRangeOf() {
+    if constexpr (NamedEnum<A>)
+        return ValueRange{0, static_cast<double>(EnumNames<A>::names.size() - 1)};
+    else
+        return std::nullopt;
+}
 
-class Registry;
+// ---------------------------------------------------------------------------------------------
 
 template <class T>
 class ComponentBuilder {
   public:
-    explicit ComponentBuilder(ComponentType& t) : type_(t) {}
+    ComponentBuilder(ComponentType& t, std::vector<std::string>& errors) : type_(t), errors_(errors) {}
 
     template <class C, class M>
     ComponentBuilder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        type_.fields.push_back({std::move(name),
-                                [member](Component& c, const json& j, LoadContext& ctx) {
-                                    return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
-                                },
-                                [member](const Component& c) {
-                                    return FieldCodec<M>::Write(static_cast<const T&>(c).*member);
-                                }});
-        return *this;
+        FieldInfo f{
+            std::move(name),
+            [member](Component& c, const json& j, LoadContext& ctx) {
+                return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+            },
+            [member](const Component& c) { return FieldCodec<M>::Write(static_cast<const T&>(c).*member); }};
+        DescribeField<M>(f);
+        return AddField(std::move(f));
     }
 
     /// A field read and written through accessors, for values the component keeps in range.
     template <class C, class V, class S>
     ComponentBuilder& Property(std::string name, V (C::*get)() const, void (S::*set)(V)) {
         static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<S, T>);
-        type_.fields.push_back({std::move(name),
-                                [set](Component& c, const json& j, LoadContext& ctx) {
-                                    std::remove_cvref_t<V> v{};
-                                    if (!FieldCodec<std::remove_cvref_t<V>>::Read(j, v, ctx)) return false;
-                                    (static_cast<T&>(c).*set)(v);
-                                    return true;
-                                },
-                                [get](const Component& c) {
-                                    return FieldCodec<std::remove_cvref_t<V>>::Write(
-                                        (static_cast<const T&>(c).*get)());
-                                }});
-        return *this;
+        using Plain = std::remove_cvref_t<V>;
+        FieldInfo f{std::move(name),
+                    [set](Component& c, const json& j, LoadContext& ctx) {
+                        Plain v{};
+                        if (!FieldCodec<Plain>::Read(j, v, ctx)) return false;
+                        (static_cast<T&>(c).*set)(v);
+                        return true;
+                    },
+                    [get](const Component& c) {
+                        return FieldCodec<Plain>::Write((static_cast<const T&>(c).*get)());
+                    }};
+        DescribeField<Plain>(f);
+        return AddField(std::move(f));
     }
 
     template <class C, class R>
     ComponentBuilder& Operation(std::string name, R (C::*fn)()) {
-        type_.operations.push_back({std::move(name), ArgKind::None,
-                                    [fn](Trackable& t, const ArgValue&) { (static_cast<T&>(t).*fn)(); }});
-        return *this;
+        return AddOperation({std::move(name), ArgKind::None,
+                             [fn](Trackable& t, const ArgValue&) { (static_cast<T&>(t).*fn)(); }});
     }
 
     template <class C, class R, class A>
     ComponentBuilder& Operation(std::string name, R (C::*fn)(A)) {
         using Plain = std::remove_cvref_t<A>;
-        type_.operations.push_back(
+        return AddOperation(
             {std::move(name), ArgTraits<Plain>::kind,
-             [fn](Trackable& t, const ArgValue& v) { (static_cast<T&>(t).*fn)(ArgTraits<Plain>::From(v)); }});
+             [fn](Trackable& t, const ArgValue& v) { (static_cast<T&>(t).*fn)(ArgTraits<Plain>::From(v)); },
+             ArgRangeOf<Plain>(), "", FieldTraits<Plain>::Values()});
+    }
+
+    /// The field or operation just added accepts only numbers within [lo, hi] (for a vector or
+    /// a list, each of its numbers).
+    ComponentBuilder& Range(double lo, double hi) {
+        if (lo > hi) return Mistake("Range(" + NumberText(lo) + ", " + NumberText(hi) + ") is empty");
+        if (last_ == Last::Field && type_.fields.back().numeric)
+            type_.fields.back().range = ValueRange{lo, hi};
+        else if (last_ == Last::Operation && (type_.operations.back().kind == ArgKind::Int ||
+                                              type_.operations.back().kind == ArgKind::Float))
+            type_.operations.back().range = ValueRange{lo, hi};
+        else
+            return Mistake("Range() must follow a field or an operation that takes numbers");
+        return *this;
+    }
+
+    /// The field just added is set by the game: dumps and `expect field` show it, scene data and
+    /// scripts cannot set it.
+    ComponentBuilder& ReadOnly() {
+        if (last_ != Last::Field) return Mistake("ReadOnly() must follow a field");
+        type_.fields.back().readOnly = true;
         return *this;
     }
 
     ComponentType& Type() { return type_; }
 
   private:
+    enum class Last { None, Field, Operation };
+
+    ComponentBuilder& AddField(FieldInfo f) { return Add(type_.fields, std::move(f), Last::Field, "field"); }
+    ComponentBuilder& AddOperation(OperationInfo o) {
+        return Add(type_.operations, std::move(o), Last::Operation, "operation");
+    }
+    template <class Info>
+    ComponentBuilder& Add(std::vector<Info>& list, Info info, Last kind, const std::string& what) {
+        for (const Info& e : list)
+            if (e.name == info.name) {
+                last_ = Last::None;
+                return Mistake(what + " '" + info.name + "' is registered twice" +
+                               (type_.base ? " (a derived type inherits its base's " + what + "s)" : ""));
+            }
+        info.declaredIn = type_.name;
+        list.push_back(std::move(info));
+        last_ = kind;
+        return *this;
+    }
+    ComponentBuilder& Mistake(const std::string& what) {
+        errors_.push_back("component type '" + type_.name + "': " + what);
+        return *this;
+    }
+
     ComponentType& type_;
+    std::vector<std::string>& errors_;
+    Last last_ = Last::None;
 };
 
 template <class R>
@@ -371,31 +557,50 @@ class RecordBuilder {
                                            [member](R& r, const json& j, LoadContext& ctx) {
                                                return FieldCodec<M>::Read(j, r.*member, ctx);
                                            },
-                                           [member](const R& r) { return FieldCodec<M>::Write(r.*member); }});
+                                           [member](const R& r) { return FieldCodec<M>::Write(r.*member); },
+                                           &KindOf<M>});
         return *this;
     }
+};
+
+/// A record type as the reference lists it: each field's name, kind and default.
+struct RecordType {
+    struct FieldSummary {
+        std::string name;
+        std::string kind;
+        json defaultValue;
+    };
+    std::string name;
+    std::function<std::vector<FieldSummary>(const Registry&)> describe;
 };
 
 class Registry {
   public:
     Registry();
 
-    template <class T>
+    /// Registers a component type placed in scenes by `name`. With `Base` (a type registered
+    /// before it) it inherits the base's fields and operations.
+    template <class T, class Base = void>
     ComponentBuilder<T> Component(std::string name) {
-        static_assert(std::is_base_of_v<hr::Component, T>);
-        auto t = std::make_unique<ComponentType>();
-        t->name = name;
-        t->type = typeid(T);
-        t->create = [] { return std::make_unique<T>(); };
-        ComponentType& ref = *t;
-        Add(std::move(t));
-        return ComponentBuilder<T>(ref);
+        return Define<T, Base>(std::move(name), true);
+    }
+    /// Registers a type that others derive from and that scene data does not place itself.
+    template <class T, class Base = void>
+    ComponentBuilder<T> BaseType(std::string name) {
+        return Define<T, Base>(std::move(name), false);
     }
 
     template <class R>
     RecordBuilder<R> Record(std::string name) {
         RecordFields<R>::List().clear();  // registering again (a new registry) starts afresh
-        RecordFields<R>::Name() = std::move(name);
+        RecordFields<R>::Name() = name;
+        records_.push_back({std::move(name), [](const Registry& r) {
+                                std::vector<RecordType::FieldSummary> out;
+                                const R defaults{};
+                                for (const auto& f : RecordFields<R>::List())
+                                    out.push_back({f.name, f.kind ? f.kind(r) : "value", f.get(defaults)});
+                                return out;
+                            }});
         return {};
     }
 
@@ -406,16 +611,42 @@ class Registry {
     /// Operations every scene object has (SetActive).
     const std::vector<OperationInfo>& ObjectOperations() const { return objectOps_; }
     const std::vector<std::unique_ptr<ComponentType>>& Types() const { return types_; }
+    const std::vector<RecordType>& Records() const { return records_; }
 
-    /// Creates a component of a registered type; nullptr when the name is unknown.
+    /// Creates a component of a registered, placeable type; nullptr otherwise.
     std::unique_ptr<hr::Component> Create(std::string_view name) const;
 
+    /// What went wrong in registrations, one line each ("component type 'Text' is registered
+    /// twice"). A host must not start while this is not empty.
+    const std::vector<std::string>& Errors() const { return errors_; }
+
   private:
-    void Add(std::unique_ptr<ComponentType> t);
+    template <class T, class Base>
+    ComponentBuilder<T> Define(std::string name, bool placeable) {
+        static_assert(std::is_base_of_v<hr::Component, T>);
+        auto t = std::make_unique<ComponentType>();
+        t->name = std::move(name);
+        t->type = typeid(T);
+        t->create = [] { return std::make_unique<T>(); };
+        t->placeable = placeable;
+        if constexpr (!std::is_void_v<Base>) {
+            static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>);
+            Inherit(*t, typeid(Base));
+        }
+        return ComponentBuilder<T>(Add(std::move(t)), errors_);
+    }
+    void Inherit(ComponentType& t, std::type_index base);
+    /// Keeps `t`; a refused one (its name or C++ type already taken) is kept aside, so that the
+    /// builder still writes into a live type, and the mistake is recorded.
+    ComponentType& Add(std::unique_ptr<ComponentType> t);
+
     std::vector<std::unique_ptr<ComponentType>> types_;
+    std::vector<std::unique_ptr<ComponentType>> refused_;
     std::unordered_map<std::string, ComponentType*> byName_;
     std::unordered_map<std::type_index, ComponentType*> byType_;
     std::vector<OperationInfo> objectOps_;
+    std::vector<RecordType> records_;
+    std::vector<std::string> errors_;
 };
 
 }  // namespace hr

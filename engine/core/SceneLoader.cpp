@@ -182,7 +182,10 @@ class Builder {
         const std::string type = c["type"].get<std::string>();
         std::unique_ptr<Component> comp = registry_.Create(type);
         if (!comp) {
-            errors_.push_back({file, at, type, "", "unknown component type '" + type + "'"});
+            const ComponentType* t = registry_.Find(type);
+            errors_.push_back({file, at, type, "",
+                               t ? "'" + type + "' is a base type; place a type that derives from it"
+                                 : "unknown component type '" + type + "'"});
             return;
         }
         if (c.contains("enabled")) {
@@ -210,7 +213,7 @@ class Builder {
                     ctx_.Error("unknown field");
                     continue;
                 }
-                f->set(*p.component, it.value(), ctx_);
+                SetField(*f, *p.component, it.value(), ctx_);
             }
         }
     }

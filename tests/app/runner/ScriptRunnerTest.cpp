@@ -24,6 +24,7 @@ class Probe : public Component {
     bool armed = false;
     Handle<SceneObject> target;
     std::vector<int> steps{1, 2};
+    int rounds = 0;  // kept by the probe
     int heldFrames = 0;
     int memoryAtStart = 0;
     int presses = 0, releases = 0;
@@ -37,7 +38,11 @@ class Probe : public Component {
             .Field("armed", &Probe::armed)
             .Field("target", &Probe::target)
             .Field("steps", &Probe::steps)
+            .Field("rounds", &Probe::rounds)
+            .ReadOnly()
             .Operation("Add", &Probe::Add)
+            .Operation("Turn", &Probe::Turn)
+            .Range(0, 9)
             .Operation("Aim", &Probe::Aim)
             .Operation("OpenPage", &Probe::OpenPage)
             .Operation("SetTimeScale", &Probe::SetTimeScale)
@@ -45,6 +50,7 @@ class Probe : public Component {
             .Operation("Quit", &Probe::Quit);
     }
     void Add(int n) { count += n; }
+    void Turn(int n) { rounds = n; }
     void Aim(SceneObject* o) { target = o; }
     void OpenPage(const std::string& url) { Platform::Current().OpenURL(url); }
     void SetTimeScale(float s) { Engine::Current().clock.SetTimeScale(s); }
@@ -213,6 +219,11 @@ TEST_F(Runner, ScriptErrorsStopTheRunWithTheirLine) {
         {"call /Game Add \"ten\"", "expected an int argument, got the string \"ten\""},
         {"call /Game Add", "expected an int argument, got null"},
         {"call /Game Aim /Missing", "/Missing"},
+        {"call /Game Turn 12", "argument 12 is outside the range 0..9 of Turn"},
+        {"call /Game Add 4294967297", "the number 4294967297 does not fit an int"},
+        {"call /Game rounds 3",
+         "'rounds' is a read-only field of Probe, not an operation: a call cannot set it"},
+        {"call /Game count 3", "'count' is a field of Probe, not an operation"},
         {"expect field /Game Probe.colour 1", "Probe has no field 'colour' (fields: count, speed"},
         {"expect field /Game Text.text \"x\"", "/Game has no Text"},
         {"expect field /Game Gadget.x 1", "unknown component type 'Gadget'"},
@@ -254,7 +265,7 @@ TEST_F(Runner, FieldsCompareByKindWithATolerantEyeForNumbers) {
         {"Probe.speed 1.5", true},    {"Probe.speed 1.50001", true},    {"Probe.speed 1.51", false},
         {"Probe.label idle", true},   {"Probe.label \"idle\"", true},   {"Probe.label Idle", false},
         {"Probe.armed false", true},  {"Probe.armed 0", false},         {"Probe.target null", true},
-        {"Probe.steps [1, 2]", true}, {"Probe.steps [1, 2, 3]", false},
+        {"Probe.steps [1, 2]", true}, {"Probe.steps [1, 2, 3]", false}, {"Probe.rounds 0", true},
     };
     for (const Case& c : cases) {
         out.str("");

@@ -108,6 +108,52 @@ TEST_F(Loader, EveryErrorIsReportedWithFileObjectComponentAndField) {
          R"({"objects":[{"name":"A","components":[{"type":"Nope"},{"type":"Probe","count":1.5,"flag":3,"target":"/X"}]}]})",
          {"Nope: unknown component type", "Probe.count: expected a whole number",
           "Probe.flag: expected true or false", "Probe.target: no object at '/X'"}},
+        // Values that a field's type or declaration does not accept: never narrowed, wrapped or kept.
+        {"an enumeration by a number outside its values",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","mood":7}]}]})",
+         {"/A: Probe.mood: expected one of Calm, Busy, Gone (or their numbers 0..2), got 7"}},
+        {"an enumeration by a negative number",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","mood":-1}]}]})",
+         {"/A: Probe.mood: expected one of Calm, Busy, Gone (or their numbers 0..2), got -1"}},
+        {"an enumeration by an unknown name",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","mood":"calm"}]}]})",
+         {"/A: Probe.mood: expected one of Calm, Busy, Gone (or their numbers 0..2), got \"calm\""}},
+        {"a number too large for a 16-bit field",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","group":99999}]}]})",
+         {"/A: Probe.group: the number 99999 does not fit an int16 (-32768..32767)"}},
+        {"2^32 + 1 in an int field does not wrap to 1",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","count":4294967297}]}]})",
+         {"/A: Probe.count: the number 4294967297 does not fit an int (-2147483648..2147483647)"}},
+        {"ten digits in an int field",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","count":-9999999999}]}]})",
+         {"/A: Probe.count: the number -9999999999 does not fit an int"}},
+        {"a number too large for a float",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","speed":1e39}]}]})",
+         {"/A: Probe.speed: the number 1e+39 is too large for a float"}},
+        {"a number outside the field's range",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","level":10}]}]})",
+         {"/A: Probe.level: the number 10 is outside the range 0..9"}},
+        {"a read-only field",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","ticks":3}]}]})",
+         {"/A: Probe.ticks: the field is read-only"}},
+        {"a colour beyond 0..1",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","tint":[2, 0, 0]}]}]})",
+         {"/A: Probe.tint: expected [r, g, b] or [r, g, b, a] numbers 0..1, got [2,0,0]"}},
+        {"an argument outside the operation's range",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","onPing":[{"target":"/A","call":"SetLevel","arg":12}]}]}]})",
+         {"/A: Probe.onPing[0].call: argument 12 is outside the range 0..9 of SetLevel"}},
+        {"an int argument beyond an int",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","onPing":[{"target":"/A","call":"SetCount","arg":4294967297}]}]}]})",
+         {"/A: Probe.onPing[0].call: the number 4294967297 does not fit an int"}},
+        {"an enumeration argument by an unknown name or a number outside it",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","onPing":[{"target":"/A","call":"SetMood","arg":"Asleep"},
+                                                                           {"target":"/A","call":"SetMood","arg":3}]}]}]})",
+         {"Probe.onPing[0].call: expected one of Calm, Busy, Gone (or their numbers 0..2), got \"Asleep\"",
+          "Probe.onPing[1].call: argument 3 is outside the range 0..2 of SetMood"}},
+        {"a call naming a field",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","onPing":[{"target":"/A","call":"ticks","arg":1}]}]}]})",
+         {"/A: Probe.onPing[0].call: 'ticks' is a read-only field of Probe, not an operation: a call cannot "
+          "set it"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,6 +162,21 @@ TEST_F(Loader, EveryErrorIsReportedWithFileObjectComponentAndField) {
         for (std::size_t i = 0; i < c.expected.size(); ++i)
             EXPECT_NE(errors[i].ToString().find(c.expected[i]), std::string::npos) << errors[i].ToString();
     }
+}
+
+TEST_F(Loader, ValuesAtTheEdgesOfWhatAFieldAcceptsLoad) {
+    auto scene = Load(R"({"objects":[{"name":"A","components":[{"type":"Probe","group":-32768,
+        "count":2147483647,"level":9,"mood":2,"tint":[0, 1, 0.5],
+        "onPing":[{"target":"/A","call":"SetMood","arg":"Busy"},{"target":"/A","call":"SetLevel","arg":0}]}]}]})");
+    ASSERT_TRUE(scene) << AllErrors();
+    auto* p = scene->Find("/A")->GetComponent<Probe>();
+    EXPECT_EQ(p->group, -32768);
+    EXPECT_EQ(p->count, 2147483647);
+    EXPECT_EQ(p->level, 9);
+    EXPECT_EQ(p->mood, Mood::Gone);
+    p->onPing.Invoke();
+    EXPECT_EQ(p->mood, Mood::Busy);
+    EXPECT_EQ(p->level, 0);
 }
 
 TEST_F(Loader, TypedCallNamesOneOfTwoComponentsSharingAnOperation) {

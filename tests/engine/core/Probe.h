@@ -1,12 +1,26 @@
 #pragma once
 // A test component that records what the engine did to it, with one operation per argument kind.
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+
+namespace hr::test {
+
+enum class Mood { Calm, Busy, Gone };
+
+}  // namespace hr::test
+
+template <>
+struct hr::EnumNames<hr::test::Mood> {
+    static constexpr std::array<std::string_view, 3> names{"Calm", "Busy", "Gone"};
+};
 
 namespace hr::test {
 
@@ -26,8 +40,18 @@ class Probe : public Component {
             .Field("target", &Probe::target)
             .Field("onPing", &Probe::onPing)
             .Field("points", &Probe::points)
+            .Field("mood", &Probe::mood)
+            .Field("group", &Probe::group)
+            .Field("level", &Probe::level)
+            .Range(0, 9)
+            .Field("ticks", &Probe::ticks)
+            .ReadOnly()
+            .Field("tint", &Probe::tint)
             .Operation("Ping", &Probe::Ping)
             .Operation("SetCount", &Probe::SetCount)
+            .Operation("SetLevel", &Probe::SetLevel)
+            .Range(0, 9)
+            .Operation("SetMood", &Probe::SetMood)
             .Operation("SetSpeed", &Probe::SetSpeed)
             .Operation("SetFlag", &Probe::SetFlag)
             .Operation("SetLabel", &Probe::SetLabel)
@@ -41,12 +65,19 @@ class Probe : public Component {
     Handle<SceneObject> target;
     EventList onPing;
     std::vector<int> points;
+    Mood mood = Mood::Calm;
+    std::int16_t group = 0;
+    int level = 0;
+    int ticks = 0;  // kept by the probe itself
+    Color tint;
 
     void Ping() {
         Note("Ping");
         onPing.Invoke();
     }
     void SetCount(int v) { count = v; }
+    void SetLevel(int v) { level = v; }
+    void SetMood(Mood m) { mood = m; }
     void SetSpeed(float v) { speed = v; }
     void SetFlag(bool v) { flag = v; }
     void SetLabel(const std::string& v) { label = v; }

@@ -24,12 +24,14 @@ constexpr const char* kTutorials = R"({ "objects": [
     { "name": "First", "components": [ { "type": "Tutorial", "state": "tut1", "TutorialPanel": "/Panel1" } ] },
     { "name": "Again", "components": [ { "type": "Tutorial", "state": "tut1", "TutorialPanel": "/Panel1" } ] },
     { "name": "Second", "components": [ { "type": "Tutorial", "state": "tut2", "TutorialPanel": "/Panel2" } ] },
-    { "name": "Odd", "components": [ { "type": "Tutorial", "state": 7, "TutorialPanel": "/Panel2" } ] } ] })";
+    { "name": "Odd", "components": [ { "type": "Tutorial", "state": "tut2", "TutorialPanel": "/Panel2" } ] } ] })";
 
 struct Game {
     Game() {
         test::RegisterForLevelTests(engine.registry);
         LoadScene(engine, kTutorials);
+        // Data cannot give a state outside the enumeration; code still could.
+        Get<Tutorial>(engine, "/Odd").state = static_cast<Tutorial::State>(7);
     }
     Engine engine;
     bool Shown(const char* panel) { return Obj(engine, panel).ActiveSelf(); }
