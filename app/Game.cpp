@@ -57,6 +57,8 @@ std::vector<LoadError> CheckContent(const std::string& contentDir, void (*regist
     if (engine.scenes.SceneNames().empty())
         errors.push_back({contentDir + "/build.json", "", "", "", "the build list names no scene", 0, 0});
     SceneLoader loader(engine.registry);
+    loader.SetContentDir(contentDir);
+    loader.SetBuildScenes(engine.scenes.SceneNames());
     for (const std::string& name : engine.scenes.SceneNames()) {
         const std::string file = engine.scenes.FileOf(name);
         if (!fs::exists(file)) {

@@ -37,11 +37,15 @@ class LoadContext {
     std::string field;
     Scene* scene = nullptr;             // the scene being loaded, for references
     const Scene* persistent = nullptr;  // objects that survive scene changes, also referable
+    /// The root of the innermost prefab instance around what is read: "./Label" starts there.
+    SceneObject* instanceRoot = nullptr;
+    /// The scenes of the build, when known: a field naming a scene must name one of them.
+    const std::vector<std::string>* buildScenes = nullptr;
 
     /// Records an error at the current place; returns false so readers can `return ctx.Error(..)`.
     bool Error(std::string message);
-    /// Resolves "/Root/Child" in the scene being loaded; records an error when there is none or
-    /// when the path names more than one object.
+    /// Resolves "/Root/Child" in the scene being loaded (or "./Child", "." from the instance
+    /// root); records an error when there is none or when the path names more than one object.
     SceneObject* FindObject(std::string_view path);
     std::string TypeNameOf(std::type_index t) const;
     const Registry& GetRegistry() const { return registry_; }

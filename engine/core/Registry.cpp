@@ -202,49 +202,70 @@ std::string LoadContext::TypeNameOf(std::type_index t) const {
     return t.name();
 }
 
+namespace {
+
+// Walks "A/B/C" down from `level`, one name a segment. Siblings sharing a name on the way make
+// the path ambiguous; nullptr when a segment has no match.
+SceneObject* Walk(std::vector<SceneObject*> level, std::string_view rest, bool& ambiguous) {
+    while (true) {
+        const auto slash = rest.find('/');
+        const std::string_view seg = rest.substr(0, slash);
+        SceneObject* match = nullptr;
+        int count = 0;
+        for (SceneObject* o : level)
+            if (o->name == seg) {
+                if (!match) match = o;
+                ++count;
+            }
+        if (count > 1) ambiguous = true;
+        if (!match || slash == std::string_view::npos) return match;
+        rest = rest.substr(slash + 1);
+        level.clear();
+        for (const auto& ch : match->Children()) level.push_back(ch.get());
+    }
+}
+
+}  // namespace
+
 SceneObject* LoadContext::FindObject(std::string_view path) {
-    if (path.empty() || path[0] != '/') {
-        Error("object path '" + std::string(path) + "' must start with '/' (paths run from the scene root)");
+    const bool relative = path == "." || path.starts_with("./");
+    if (relative && !instanceRoot) {
+        Error("relative path '" + std::string(path) +
+              "' outside a prefab instance ('./' starts at the instance's root; elsewhere paths run from the "
+              "scene root, '/...')");
         return nullptr;
     }
-    for (const Scene* s : {static_cast<const Scene*>(scene), persistent}) {
-        if (!s) continue;
-        int count = 0;
-        SceneObject* found = nullptr;
-        // Walk each segment, counting same-named siblings so an ambiguous path is an error.
-        std::vector<SceneObject*> level;
-        for (const auto& r : s->Roots()) level.push_back(r.get());
-        std::string_view rest = path.substr(1);
-        bool ambiguous = false;
-        while (true) {
-            const auto slash = rest.find('/');
-            const std::string_view seg = rest.substr(0, slash);
-            SceneObject* match = nullptr;
-            count = 0;
-            for (SceneObject* o : level)
-                if (o->name == seg) {
-                    if (!match) match = o;
-                    ++count;
-                }
-            if (count > 1) ambiguous = true;
-            if (!match) break;
-            if (slash == std::string_view::npos) {
-                found = match;
-                break;
-            }
-            rest = rest.substr(slash + 1);
-            level.clear();
-            for (const auto& ch : match->Children()) level.push_back(ch.get());
-        }
-        if (found) {
-            if (ambiguous) {
-                Error("object path '" + std::string(path) + "' is ambiguous: siblings share a name");
-                return nullptr;
-            }
-            return found;
+    if (!relative && (path.empty() || path[0] != '/')) {
+        Error("object path '" + std::string(path) +
+              "' must start with '/' (from the scene root) or './' (from the prefab instance's root)");
+        return nullptr;
+    }
+    if (path == ".") return instanceRoot;
+    std::vector<std::vector<SceneObject*>> starts;
+    if (relative) {
+        starts.emplace_back();
+        for (const auto& ch : instanceRoot->Children()) starts.back().push_back(ch.get());
+    } else {
+        for (const Scene* s : {static_cast<const Scene*>(scene), persistent}) {
+            if (!s) continue;
+            starts.emplace_back();
+            for (const auto& r : s->Roots()) starts.back().push_back(r.get());
         }
     }
-    Error("no object at '" + std::string(path) + "'");
+    for (auto& level : starts) {
+        bool ambiguous = false;
+        SceneObject* found = Walk(std::move(level), path.substr(relative ? 2 : 1), ambiguous);
+        if (!found) continue;
+        if (ambiguous) {
+            Error("object path '" + std::string(path) + "' is ambiguous: siblings share a name");
+            return nullptr;
+        }
+        return found;
+    }
+    if (relative)
+        Error("no object at '" + std::string(path) + "' in the prefab instance " + instanceRoot->Path());
+    else
+        Error("no object at '" + std::string(path) + "'");
     return nullptr;
 }
 

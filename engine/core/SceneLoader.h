@@ -9,6 +9,11 @@
 //                   "children": [ OBJECT, ... ] }
 //              or { "include": "../levels/level01.json" }  (a file holding one OBJECT or
 //                   { "objects": [...] }, spliced in place; relative to the including file)
+//              or { "instance": "prefabs/LevelCard.json", "name": "Card3", "position": [x, y],
+//                   "set": { "Label/Text.text": "4", "Button.onClick[0].arg": 3 } }
+//                   (a prefab: a file holding one OBJECT, relative to the content folder, placed
+//                   with its root renamed and moved and chosen fields overridden; "./Label" in
+//                   its paths starts at the innermost instance's root)
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +29,15 @@ class SceneLoader {
   public:
     explicit SceneLoader(const Registry& registry) : registry_(registry) {}
 
+    /// The content folder, where prefab instances find their files ("prefabs/LevelCard.json").
+    void SetContentDir(std::string dir) { contentDir_ = std::move(dir); }
+    /// The scenes of the build: every field that names a scene must name one of them (its
+    /// default included). Not checked when no list is given.
+    void SetBuildScenes(std::vector<std::string> names) {
+        buildScenes_ = std::move(names);
+        checkScenes_ = true;
+    }
+
     /// Loads `file` as scene `name`. On any error returns nullptr and appends every error found.
     /// `persistent` (may be null) holds objects that references may also name.
     std::unique_ptr<Scene> LoadFile(const std::string& file, const std::string& name,
@@ -34,6 +48,9 @@ class SceneLoader {
 
   private:
     const Registry& registry_;
+    std::string contentDir_;
+    std::vector<std::string> buildScenes_;
+    bool checkScenes_ = false;
 };
 
 }  // namespace hr

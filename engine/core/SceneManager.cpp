@@ -69,6 +69,8 @@ std::string SceneManager::FileOf(std::string_view name) const {
 std::unique_ptr<Scene> SceneManager::Build(std::string_view name) {
     lastErrors_.clear();
     SceneLoader loader(registry_);
+    loader.SetContentDir(contentDir_);
+    loader.SetBuildScenes(SceneNames());
     auto scene = loader.LoadFile(FileOf(name), std::string(name), lastErrors_, persistent_.get());
     for (const LoadError& e : lastErrors_) Log::Error(e.ToString());
     return scene;

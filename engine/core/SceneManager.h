@@ -41,7 +41,8 @@ class SceneManager {
     void Shutdown();
 
     /// Reads `dir`/build.json ({ "scenes": ["Splash", ...] }, the first is the start-up scene;
-    /// each is `dir`/scenes/NAME.json). Returns false and logs when it cannot.
+    /// each is `dir`/scenes/NAME.json). Returns false and logs when it cannot. Scenes are loaded
+    /// against this list (fields naming a scene must name one of it) and find prefabs in `dir`.
     bool Configure(const std::string& contentDir);
     /// Uses an explicit list (tests): name -> file.
     void ConfigureScenes(std::vector<std::pair<std::string, std::string>> scenes);

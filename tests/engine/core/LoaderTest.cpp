@@ -154,6 +154,9 @@ TEST_F(Loader, EveryErrorIsReportedWithFileObjectComponentAndField) {
          R"({"objects":[{"name":"A","components":[{"type":"Probe","onPing":[{"target":"/A","call":"ticks","arg":1}]}]}]})",
          {"/A: Probe.onPing[0].call: 'ticks' is a read-only field of Probe, not an operation: a call cannot "
           "set it"}},
+        {"a relative path outside any prefab instance",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","target":"./B"}]},{"name":"B"}]})",
+         {"/A: Probe.target: relative path './B' outside a prefab instance"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,6 +180,73 @@ TEST_F(Loader, ValuesAtTheEdgesOfWhatAFieldAcceptsLoad) {
     p->onPing.Invoke();
     EXPECT_EQ(p->mood, Mood::Busy);
     EXPECT_EQ(p->level, 0);
+}
+
+// A screen whose target names a scene: checked against the build's list when the loader has one.
+enum class Stop { Start, Second, Third };
+
+}  // namespace
+}  // namespace hr::test
+
+template <>
+struct hr::EnumNames<hr::test::Stop> {
+    static constexpr std::array<std::string_view, 3> names{"Start", "Second", "Third"};
+    static constexpr bool namesScenes = true;
+};
+
+namespace hr::test {
+namespace {
+
+struct Door : Component {
+    static void Register(Registry& r) {
+        r.Component<Door>("Door").Field("next", &Door::next).Field("others", &Door::others);
+    }
+    Stop next = Stop::Second;
+    std::vector<Stop> others;
+};
+
+TEST_F(Loader, AFieldNamingASceneMustNameOneOfTheBuild) {
+    Door::Register(engine.registry);
+    struct Case {
+        const char* what;
+        std::vector<std::string> build;
+        const char* door;
+        std::vector<const char*> expected;
+    };
+    const std::vector<Case> cases = {
+        {"in the build", {"Start", "Second"}, R"("next":"Start","others":["Second"])", {}},
+        {"named in data but not in the build",
+         {"Start", "Second"},
+         R"("next":"Third")",
+         {"/D: Door.next: scene 'Third' is not in the build (build.json lists Start, Second)"}},
+        {"left at a default that is not in the build",
+         {"Start"},
+         R"("others":[0, 2])",
+         {"/D: Door.next: scene 'Second' is not in the build (build.json lists Start); the field is left at "
+          "its "
+          "default, so set it to a scene of the build",
+          "/D: Door.others[1]: scene 'Third' is not in the build"}},
+        {"not a value of the catalogue at all: one error, not two",
+         {"Start"},
+         R"("next":"Fourth")",
+         {"got \"Fourth\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        SceneLoader loader(engine.registry);
+        loader.SetBuildScenes(c.build);
+        auto scene = loader.LoadText(
+            std::string(R"({"objects":[{"name":"D","components":[{"type":"Door",)") + c.door + "}]}]}",
+            "scene.json", "Test", errors);
+        EXPECT_EQ(scene != nullptr, c.expected.empty());
+        ASSERT_EQ(errors.size(), c.expected.size()) << AllErrors();
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NE(errors[i].ToString().find(c.expected[i]), std::string::npos) << errors[i].ToString();
+    }
+    // Without a build list (a scene loaded on its own) nothing is checked.
+    EXPECT_TRUE(Load(R"({"objects":[{"name":"D","components":[{"type":"Door","next":"Third"}]}]})"))
+        << AllErrors();
 }
 
 TEST_F(Loader, TypedCallNamesOneOfTwoComponentsSharingAnOperation) {
@@ -226,6 +296,167 @@ TEST_F(IncludeFiles, AMissingFileIsAnError) {
     EXPECT_FALSE(LoadMain());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].ToString().find("none.json: error: cannot open the file"), std::string::npos);
+}
+
+// A content folder with prefabs/ and a scene that places them.
+class Prefabs : public Loader {
+  protected:
+    Prefabs() : dir(fs::temp_directory_path() / ("hr-prefabs-" + std::to_string(::getpid()))) {
+        fs::create_directories(dir / "prefabs");
+        fs::create_directories(dir / "scenes");
+        // A card: its list reaches its own child and itself through the instance root, and a
+        // scene object by an absolute path.
+        Write("prefabs/Card.json", R"({ "name": "Card", "position": [1, 1], "components": [
+            { "type": "Probe", "label": "card", "onPing": [
+                { "target": "./Label", "call": "SetCount", "arg": 1 },
+                { "target": ".", "call": "SetLabel", "arg": "pinged" },
+                { "target": "/Hud", "call": "SetCount", "arg": 5 } ] } ],
+          "children": [ { "name": "Label", "components": [ { "type": "Probe" } ] },
+                        { "name": "Pair", "components": [ { "type": "Probe" }, { "type": "Probe" } ] } ] })");
+        // A row holding a card: the card's "./" is the card, the row's is the row.
+        Write("prefabs/Row.json", R"({ "name": "Row", "components": [
+            { "type": "Probe", "onPing": [ { "target": "./Left/Label", "call": "SetLabel", "arg": "from row" } ] } ],
+          "children": [ { "instance": "prefabs/Card.json", "name": "Left", "set": { "Probe.label": "inner" } } ] })");
+    }
+    ~Prefabs() override { fs::remove_all(dir); }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    std::unique_ptr<Scene> LoadScene(const std::string& objects) {
+        Write("scenes/Menu.json",
+              R"({"objects":[{"name":"Hud","components":[{"type":"Probe"}]},)" + objects + "]}");
+        errors.clear();
+        SceneLoader loader(engine.registry);
+        loader.SetContentDir(dir.string());
+        return loader.LoadFile((dir / "scenes/Menu.json").string(), "Menu", errors);
+    }
+    Probe& At(Scene& s, const std::string& path, std::size_t nth = 0) {
+        SceneObject* o = s.Find(path);
+        EXPECT_TRUE(o) << path;
+        return static_cast<Probe&>(*o->Components().at(nth));
+    }
+    fs::path dir;
+};
+
+TEST_F(Prefabs, AnInstanceTakesItsOwnNamePlacementAndOverrides) {
+    auto scene = LoadScene(R"(
+        { "instance": "prefabs/Card.json", "name": "Card1", "position": [3, 4], "active": false },
+        { "instance": "prefabs/Card.json", "name": "Card2", "set": {
+            "Probe.label": "two", "Label/Probe.count": 7, "Probe.onPing[0].arg": 9, "Probe.points": [4, 5],
+            "Pair/Probe#2.label": "b", "Pair/Probe#1.enabled": false } })");
+    ASSERT_TRUE(scene) << AllErrors();
+    Scene& s = *scene;
+    SceneObject* card1 = s.Find("/Card1");
+    ASSERT_TRUE(card1);
+    EXPECT_EQ(card1->transform.localPosition, (Vec2{3, 4}));
+    EXPECT_FALSE(card1->ActiveSelf());
+    EXPECT_EQ(s.Find("/Card2")->transform.localPosition, (Vec2{1, 1})) << "the prefab's own placement";
+    EXPECT_EQ(At(s, "/Card1").label, "card");
+    EXPECT_EQ(At(s, "/Card2").label, "two");
+    EXPECT_EQ(At(s, "/Card2").points, (std::vector<int>{4, 5}));
+    EXPECT_EQ(At(s, "/Card2/Label").count, 7);
+    EXPECT_EQ(At(s, "/Card2/Pair", 1).label, "b");
+    EXPECT_FALSE(At(s, "/Card2/Pair", 0).Enabled());
+    EXPECT_TRUE(At(s, "/Card1/Pair", 0).Enabled());
+    // Each instance's list reaches its own objects.
+    At(s, "/Card1").onPing.Invoke();
+    At(s, "/Card2").onPing.Invoke();
+    EXPECT_EQ(At(s, "/Card1/Label").count, 1)
+        << "an override of one instance leaves the others as the prefab is";
+    EXPECT_EQ(At(s, "/Card2/Label").count, 9);
+    EXPECT_EQ(At(s, "/Card1").label, "pinged");
+    EXPECT_EQ(At(s, "/Card2").label, "pinged");
+    EXPECT_EQ(At(s, "/Hud").count, 5);
+}
+
+TEST_F(Prefabs, InANestedInstanceDotSlashIsTheInnermostRootAndTheOuterOverrideWins) {
+    auto scene = LoadScene(
+        R"({ "instance": "prefabs/Row.json", "name": "Row1", "set": { "Left/Probe.label": "outer" } },
+                              { "instance": "prefabs/Row.json", "name": "Row2" })");
+    ASSERT_TRUE(scene) << AllErrors();
+    Scene& s = *scene;
+    EXPECT_EQ(At(s, "/Row1/Left").label, "outer");
+    EXPECT_EQ(At(s, "/Row2/Left").label, "inner");
+    At(s, "/Row1/Left").onPing.Invoke();  // the card's "./Label" is its own child
+    EXPECT_EQ(At(s, "/Row1/Left/Label").count, 1);
+    EXPECT_EQ(At(s, "/Row1/Left").label, "pinged");
+    At(s, "/Row2").onPing.Invoke();
+    EXPECT_EQ(At(s, "/Row2/Left/Label").label, "from row");
+    EXPECT_EQ(At(s, "/Row1/Left/Label").label, "");
+}
+
+TEST_F(Prefabs, BadInstancesAndOverridesAreErrorsThatNameTheInstanceAndTheKey) {
+    Write("prefabs/Loop.json", R"({ "name": "Loop", "children": [ { "instance": "prefabs/Loop.json" } ] })");
+    Write("prefabs/List.json", R"({ "objects": [] })");
+    struct Case {
+        const char* what;
+        const char* objects;
+        std::vector<const char*> expected;
+    };
+    const std::string in = " (the instance /C in ";
+    const std::vector<Case> cases = {
+        {"no such object in the instance",
+         R"({ "instance": "prefabs/Card.json", "name": "C", "set": { "Nope/Probe.label": "x" } })",
+         {"Menu.json: error: /C: set: no object at './Nope' in the prefab instance /C (the instance /C in ",
+          "overrides \"Nope/Probe.label\")"}},
+        {"an unknown component type",
+         R"({ "instance": "prefabs/Card.json", "name": "C", "set": { "Label/Widget.x": 1 } })",
+         {"Menu.json: error: /C/Label: Widget: unknown component type 'Widget'"}},
+        {"a type the object does not have",
+         R"({ "instance": "prefabs/Card.json", "name": "C", "set": { "Label/Twin.x": 1 } })",
+         {"/C/Label: Twin: the object has no Twin"}},
+        {"two of the type and no number",
+         R"({ "instance": "prefabs/Card.json", "name": "C", "set": { "Pair/Probe.label": "x" } })",
+         {"/C/Pair: Probe: the object has 2 Probe components: name one as Probe#1..Probe#2"}},
+        {"an unknown field",
+         R"({ "instance": "prefabs/Card.json", "name": "C", "set": { "Probe.lable": "x" } })",
+         {"Menu.json: error: /C: Probe.lable: unknown field (the instance /C in "}},
+        {"a read-only field",
+         R"({ "instance": "prefabs/Card.json", "name": "C", "set": { "Probe.ticks": 1 } })",
+         {"/C: Probe.ticks: the field is read-only"}},
+        {"an index past the prefab's list",
+         R"({ "instance": "prefabs/Card.json", "name": "C", "set": { "Probe.onPing[5].arg": 1 } })",
+         {"/C: Probe.onPing[5].arg: no element [5]: the prefab's onPing has 3"}},
+        {"a key that is not Type.field",
+         R"({ "instance": "prefabs/Card.json", "name": "C", "set": { "label": 1 } })",
+         {"/C: set: expected \"Type.field\" or \"Object/Path/Type.field\""}},
+        {"a value of the wrong kind, found when the field is read",
+         R"({ "instance": "prefabs/Card.json", "name": "C", "set": { "Label/Probe.count": "many" } })",
+         {"Card.json: error: /C/Label: Probe.count: expected a whole number, got the string \"many\" (the "
+          "instance /C in "}},
+        {"an argument out of range, found when the list is resolved",
+         R"({ "instance": "prefabs/Card.json", "name": "C", "set": { "Probe.onPing[0].call": "SetLevel",
+                                                                     "Probe.onPing[0].arg": 12 } })",
+         {"/C: Probe.onPing[0].call: argument 12 is outside the range 0..9 of SetLevel (the instance /C "
+          "in "}},
+        {"an unknown key",
+         R"({ "instance": "prefabs/Card.json", "name": "C", "colour": 1 })",
+         {"Menu.json: error: /: colour: unknown key in an instance"}},
+        {"a missing prefab",
+         R"({ "instance": "prefabs/None.json" })",
+         {"prefabs/None.json: error: cannot open the file"}},
+        {"a prefab that places itself",
+         R"({ "instance": "prefabs/Loop.json" })",
+         {"Loop.json: error: /Loop: instance: instance cycle"}},
+        {"a prefab holding a list",
+         R"({ "instance": "prefabs/List.json", "name": "C" })",
+         {"List.json: error: a prefab file holds one object"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(LoadScene(c.objects));
+        ASSERT_EQ(errors.size(), 1u) << AllErrors();
+        for (const char* part : c.expected)
+            EXPECT_NE(errors[0].ToString().find(part), std::string::npos) << errors[0].ToString();
+    }
+    // The prefab's own mistakes name its file and the object's place in the scene.
+    Write("prefabs/Card.json", R"({ "name": "Card", "components": [ { "type": "Probe", "count": "x" } ] })");
+    EXPECT_FALSE(LoadScene(R"({ "instance": "prefabs/Card.json", "name": "C" })"));
+    ASSERT_EQ(errors.size(), 1u) << AllErrors();
+    EXPECT_NE(
+        errors[0].ToString().find("prefabs/Card.json: error: /C: Probe.count: expected a whole number, got "
+                                  "the string \"x\""),
+        std::string::npos)
+        << errors[0].ToString();
+    EXPECT_EQ(errors[0].message.find("instance"), std::string::npos) << "no override wrote it";
 }
 
 }  // namespace
