@@ -39,12 +39,15 @@ Color Greyed(Color c) {
     return {g, g, g, c.a * 0.6f};
 }
 
-int TextAlign(const std::string& alignment) {
-    std::string lower(alignment);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    if (lower.find("left") != std::string::npos) return TTF_WRAPPED_ALIGN_LEFT;
-    if (lower.find("right") != std::string::npos) return TTF_WRAPPED_ALIGN_RIGHT;
+int TextAlign(TextAlignment alignment) {
+    switch (alignment) {
+        case TextAlignment::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlignment::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlignment::Center:
+            break;
+    }
     return TTF_WRAPPED_ALIGN_CENTER;
 }
 
@@ -288,7 +291,7 @@ TTF_Font* Presenter::Font(int size) {
     return f;
 }
 
-void Presenter::DrawText(const std::string& text, int fontSize, const std::string& alignment, Color c,
+void Presenter::DrawText(const std::string& text, int fontSize, TextAlignment alignment, Color c,
                          const Rect& r) {
     if (text.empty() || c.a <= 0 || !fontOk_) return;
     const int align = TextAlign(alignment);
@@ -470,14 +473,14 @@ void Presenter::DrawImage(const SceneObject& obj, const Rect& r, bool greyed) {
     }
     const Color c = greyed ? Greyed(img->color) : img->color;
     const float fill = img->FillAmount();
-    const std::string& method = img->fillMethod;
+    const FillMethod method = img->fillMethod;
     SDL_Texture* tex = Picture(img->sprite);
     const SDL_Color col = ToSdl(c);
     auto vertex = [&](Vec2 p) {
         return SDL_Vertex{
             {p.x, p.y}, col, {r.w > 0 ? (p.x - r.x) / r.w : 0, r.h > 0 ? (p.y - r.y) / r.h : 0}};
     };
-    if (method == "radial") {
+    if (method == FillMethod::Radial) {
         if (fill <= 0) return;
         // A fan from the centre, clockwise from the top; the rect's corners are added so the
         // edges stay straight.
@@ -519,12 +522,12 @@ void Presenter::DrawImage(const SceneObject& obj, const Rect& r, bool greyed) {
         return;
     }
     Rect shown = r;
-    float u = 1, v = 1;            // the part of the picture shown
-    if (method == "horizontal") {  // fills from the left
+    float u = 1, v = 1;                      // the part of the picture shown
+    if (method == FillMethod::Horizontal) {  // fills from the left
         shown.w = r.w * fill;
         u = fill;
     }
-    if (method == "vertical") {  // fills from the bottom
+    if (method == FillMethod::Vertical) {  // fills from the bottom
         shown.h = r.h * fill;
         shown.y = r.y + r.h - shown.h;
         v = fill;

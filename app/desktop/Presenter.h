@@ -16,6 +16,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -81,8 +82,7 @@ class Presenter {
     bool DrawPicture(const std::string& name, const Vec2 corners[4], Color tint);
     void DrawLine(Vec2 a, Vec2 b, float width, Color c);
     /// A string inside `r`, one of "left", "center", "right", wrapped to the rect's width.
-    void DrawText(const std::string& text, int fontSize, const std::string& alignment, Color c,
-                  const Rect& r);
+    void DrawText(const std::string& text, int fontSize, TextAlignment alignment, Color c, const Rect& r);
 
     /// Where a world point lands when `view` is drawn into `into`.
     static Vec2 WorldToCanvas(const WorldView& view, const Rect& into, Vec2 world);

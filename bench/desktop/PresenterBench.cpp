@@ -41,7 +41,7 @@ void BM_DrawCanvas200Widgets20Texts(benchmark::State& state) {
         auto& img = w.AddComponent<Image>();
         img.color = {0.2f + 0.003f * i, 0.4f, 0.6f, i % 3 == 0 ? 0.8f : 1.0f};
         if (i % 4 == 1) {
-            img.fillMethod = i % 8 == 1 ? "horizontal" : "radial";
+            img.fillMethod = i % 8 == 1 ? FillMethod::Horizontal : FillMethod::Radial;
             img.SetFillAmount(0.6f);
         }
         if (i % 5 == 2) w.AddComponent<Button>().interactable = i % 10 != 2;

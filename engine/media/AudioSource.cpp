@@ -14,6 +14,7 @@ void AudioSource::Register(Registry& r) {
     r.Component<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)
         .Field("volume", &AudioSource::volume)
+        .Range(0, 1)
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Operation("Play", &AudioSource::Play)

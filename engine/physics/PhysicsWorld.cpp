@@ -325,7 +325,7 @@ void PhysicsWorld::UpdateMass(Rigidbody& rb) {
 void PhysicsWorld::ApplyCollisionGroup(Rigidbody& rb) {
     for (b2Fixture* f = rb.body_->body->GetFixtureList(); f; f = f->GetNext()) {
         b2Filter filter = f->GetFilterData();
-        filter.groupIndex = static_cast<int16>(rb.collisionGroup);
+        filter.groupIndex = rb.collisionGroup;
         f->SetFilterData(filter);
     }
 }
@@ -359,7 +359,7 @@ void PhysicsWorld::AttachCollider(Collider& c) {
     fd.density = c.trigger ? 0.0f : 1.0f;  // a trigger adds no weight
     fd.friction = 0.3f;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    fd.filter.groupIndex = static_cast<int16>(rb ? rb->collisionGroup : 0);
+    fd.filter.groupIndex = rb ? rb->collisionGroup : std::int16_t{0};
     c.fixture_ = rec->body->CreateFixture(&fd);
     c.body_ = rec;
     colliders_.push_back(&c);

@@ -39,7 +39,7 @@ void Rigidbody::SetKinematic(bool on) {
     if (world_ && body_) world_->ApplyBodyType(*this);
 }
 
-void Rigidbody::SetCollisionGroup(int group) {
+void Rigidbody::SetCollisionGroup(std::int16_t group) {
     collisionGroup = group;
     if (world_ && body_) world_->ApplyCollisionGroup(*this);
 }

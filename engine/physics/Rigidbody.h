@@ -7,6 +7,7 @@
 // `isKinematic` makes a Dynamic body kinematic; a Static body stays static. Angles are degrees,
 // counter-clockwise, as everywhere in the engine.
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -34,8 +35,8 @@ class Rigidbody : public Component {
     float angularDamping = 0.05f;
     bool fixedRotation = false;
     /// Bodies that share the same negative group never collide with each other (a truck and
-    /// its trailers); 0 is no group.
-    int collisionGroup = 0;
+    /// its trailers); 0 is no group. Box2D's group index is 16 bits wide.
+    std::int16_t collisionGroup = 0;
 
     static void Register(Registry& r);
 
@@ -45,7 +46,7 @@ class Rigidbody : public Component {
     /// Kinematic: no longer moved by forces or collisions, only by its object, so it stops
     /// where it is. Off: dynamic again.
     void SetKinematic(bool on);
-    void SetCollisionGroup(int group);
+    void SetCollisionGroup(std::int16_t group);
     bool HasBody() const { return body_ != nullptr; }
 
     Vec2 Velocity() const;

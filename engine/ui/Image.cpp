@@ -17,7 +17,9 @@ void Image::Register(Registry& r) {
         .Field("fillMethod", &Image::fillMethod)
         .Field("raycastTarget", &Image::raycastTarget)
         .Property("fillAmount", &Image::FillAmount, &Image::SetFillAmount)
+        .Range(0, 1)
         .Operation("SetFillAmount", &Image::SetFillAmount)
+        .Range(0, 1)
         .Operation("SetSprite", &Image::SetSprite);
 }
 

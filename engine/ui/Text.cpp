@@ -9,6 +9,7 @@ void Text::Register(Registry& r) {
         .Field("text", &Text::text)
         .Field("color", &Text::color)
         .Field("fontSize", &Text::fontSize)
+        .Range(1, 300)  // what the presenter draws; more would be cut to it
         .Field("alignment", &Text::alignment)
         .Operation("SetText", &Text::SetText);
 }

@@ -1,13 +1,22 @@
 #pragma once
 // A text label. Its component enabled flag shows or hides it.
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Registry.h"
 
 namespace hr {
 
-class Registry;
+/// Where the lines of a label sit across its rectangle.
+enum class TextAlignment { Left, Center, Right };
+
+template <>
+struct EnumNames<TextAlignment> {
+    static constexpr std::array<std::string_view, 3> names{"left", "center", "right"};
+};
 
 class Text : public Component {
   public:
@@ -15,8 +24,8 @@ class Text : public Component {
 
     std::string text;
     Color color{1, 1, 1, 1};
-    int fontSize = 28;
-    std::string alignment = "center";  // left | center | right
+    int fontSize = 28;  // canvas units
+    TextAlignment alignment = TextAlignment::Center;
 
     void SetText(const std::string& s) { text = s; }
 };

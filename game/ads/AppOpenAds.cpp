@@ -105,7 +105,9 @@ void AppOpenAds::Register(Registry& r) {
         .Field("AdMode", &AppOpenAds::AdMode)
         .Field("admobApOpenId", &AppOpenAds::admobApOpenId)
         .Field("apOpenId", &AppOpenAds::apOpenId)
+        .ReadOnly()  // chosen from AdMode on creation
         .Field("appopenloadCounter", &AppOpenAds::appopenloadCounter)
+        .ReadOnly()
         .Operation("LoadAppOpenAd", &AppOpenAds::LoadAppOpenAd)
         .Operation("ShowAppOpenAd", &AppOpenAds::ShowAppOpenAd);
 }

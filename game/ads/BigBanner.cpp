@@ -47,7 +47,8 @@ void BigBanner::Register(Registry& r) {
         .Field("AdMode", &BigBanner::AdMode)
         .Field("bannerPosition", &BigBanner::bannerPosition)
         .Field("admobBigBannerId", &BigBanner::admobBigBannerId)
-        .Field("bigBannerId", &BigBanner::bigBannerId);
+        .Field("bigBannerId", &BigBanner::bigBannerId)
+        .ReadOnly();  // chosen from AdMode when enabled
 }
 
 }  // namespace hr

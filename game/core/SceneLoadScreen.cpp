@@ -6,6 +6,13 @@
 
 namespace hr {
 
+void SceneLoadScreen::Register(Registry& r) {
+    r.BaseType<SceneLoadScreen>("SceneLoadScreen")
+        .Field("NextScene", &SceneLoadScreen::NextScene)
+        .Field("PreviousScene", &SceneLoadScreen::PreviousScene)
+        .Field("loadingScreen", &SceneLoadScreen::loadingScreen);
+}
+
 void SceneLoadScreen::LoadScene(Scenes scene) {
     StartSequence(_LoadScene(SceneName(scene)));
 }

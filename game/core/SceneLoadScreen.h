@@ -1,7 +1,8 @@
 #pragma once
 // The one way a screen changes scene: the target is a Scenes value, the scene loads in the
 // background with its switch held back, the screen's loading overlay shows at once, and the
-// switch is allowed after a fixed wait. Screens derive from this and call LoadScene.
+// switch is allowed after a fixed wait. Screens derive from this, register as deriving from it
+// (`r.Component<Screen, SceneLoadScreen>(...)`, which brings its fields) and call LoadScene.
 #include <memory>
 #include <string>
 
@@ -28,13 +29,8 @@ class SceneLoadScreen : public Component {
     /// True from a request until its scene replaces this one (or it fails to load).
     bool LoadPending() const { return async && !async->Failed(); }
 
-    /// Adds the shared editor fields to a screen's registration.
-    template <class T>
-    static void RegisterLoadFields(ComponentBuilder<T>& b) {
-        b.Field("NextScene", &T::NextScene)
-            .Field("PreviousScene", &T::PreviousScene)
-            .Field("loadingScreen", &T::loadingScreen);
-    }
+    /// The shared editor fields, as a base type that screens derive from.
+    static void Register(Registry& r);
 
   protected:
     void LoadScene(Scenes scene);

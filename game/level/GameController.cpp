@@ -200,11 +200,8 @@ void GameController::_OnAfterConnectTrailer() {
 }
 
 void GameController::Register(Registry& r) {
-    r.Component<GameController>("GameController")
-        .Field("NextScene", &GameController::NextScene)
-        .Field("PreviousScene", &GameController::PreviousScene)
+    r.Component<GameController, SceneLoadScreen>("GameController")
         .Field("canvas", &GameController::canvas)
-        .Field("loadingScreen", &GameController::loadingScreen)
         .Field("blackScreenInOutPanel", &GameController::blackScreenInOutPanel)
         .Field("objectivePanel", &GameController::objectivePanel)
         .Field("objectiveText", &GameController::objectiveText)

@@ -13,6 +13,7 @@
 // `couplingReach` of the kingpin of an active Trailer, slower than `maxCouplingSpeed` and not
 // turned past the articulation limit, the two are joined by a hinge after the physics step, and
 // then `onTrailerConnected` is called, once per coupling.
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -55,7 +56,7 @@ class Vehicle : public Component, public StepListener {
 
     /// Collision group (see Rigidbody::collisionGroup) that vehicles and trailers join when
     /// theirs is 0: the truck rides under the front of its trailer, so they must not collide.
-    static constexpr int kTrainCollisionGroup = -20;
+    static constexpr std::int16_t kTrainCollisionGroup = -20;
 
     /// Called after a trailer has been coupled to a truck. The game points it at its own
     /// handler; empty calls nothing.

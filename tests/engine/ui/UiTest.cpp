@@ -28,7 +28,7 @@ constexpr const char* kScene = R"({ "objects": [
             "anchoredPosition": [-10, -10], "sizeDelta": [100, 50] },
           { "type": "Button", "interactable": false } ] },
       { "name": "Label", "components": [ { "type": "Text", "text": "" } ] },
-      { "name": "Bar", "components": [ { "type": "Image", "fillAmount": 1.7 } ] },
+      { "name": "Bar", "components": [ { "type": "Image", "fillAmount": 0.4 } ] },
       { "name": "Volume", "components": [ { "type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.5 } ] } ] },
   { "name": "Overlay", "active": false, "components": [ { "type": "Canvas", "sortingOrder": 5 } ], "children": [
       { "name": "Cover", "components": [
@@ -111,7 +111,9 @@ TEST_F(Ui, TapAtAPointReachesTheButtonUnderItsCaption) {
 
 TEST_F(Ui, FillAmountAndSliderStayInRange) {
     auto* bar = Obj("/Menu/Bar").GetComponent<Image>();
-    EXPECT_FLOAT_EQ(bar->FillAmount(), 1.0f);  // 1.7 in data is kept within 0..1
+    EXPECT_FLOAT_EQ(bar->FillAmount(), 0.4f);
+    bar->SetFillAmount(1.7f);  // code is kept within 0..1 (data outside it does not load)
+    EXPECT_FLOAT_EQ(bar->FillAmount(), 1.0f);
     bar->SetFillAmount(-0.2f);
     EXPECT_FLOAT_EQ(bar->FillAmount(), 0.0f);
     auto* vol = Obj("/Menu/Volume").GetComponent<Slider>();

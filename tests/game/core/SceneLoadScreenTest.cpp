@@ -20,9 +20,9 @@ namespace {
 class TestScreen : public SceneLoadScreen {
   public:
     static void Register(Registry& r) {
-        auto b = r.Component<TestScreen>("TestScreen");
-        RegisterLoadFields(b);
-        b.Operation("Next", &TestScreen::Next).Operation("Back", &TestScreen::Back);
+        r.Component<TestScreen, SceneLoadScreen>("TestScreen")
+            .Operation("Next", &TestScreen::Next)
+            .Operation("Back", &TestScreen::Back);
     }
     void Next() { LoadScene(NextScene); }
     void Back() { LoadScene(PreviousScene); }
@@ -33,12 +33,13 @@ class TestScreen : public SceneLoadScreen {
 class SceneLoad : public ::testing::Test {
   protected:
     SceneLoad() {
+        SceneLoadScreen::Register(engine.registry);
         TestScreen::Register(engine.registry);
         std::filesystem::create_directories(dir.path / "scenes");
         Write("MainMenu", R"({"objects":[
             {"name":"Overlay","active":false},
             {"name":"Screen","components":[{"type":"TestScreen","NextScene":"PlayerSelection",
-                                            "PreviousScene":"Gameplay","loadingScreen":"/Overlay"}]}]})");
+                                            "PreviousScene":"MainMenu","loadingScreen":"/Overlay"}]}]})");
         Write("PlayerSelection", R"({"objects":[{"name":"Garage"}]})");
         Write("LevelSelection", R"({"objects":[{"name":"X","components":[{"type":"Nope"}]}]})");
         std::ofstream(dir.path / "build.json")
@@ -114,7 +115,7 @@ TEST_F(SceneLoad, ARefusedLoadLeavesTheScreenUsableWithAnError) {
         std::string name;
     };
     const std::vector<Case> cases = {
-        {"a catalogue scene not in the build", [](TestScreen& s) { s.Back(); }, "Gameplay"},
+        {"a catalogue scene not in the build", [](TestScreen& s) { s.Go(Scenes::Gameplay); }, "Gameplay"},
         {"a value outside the catalogue", [](TestScreen& s) { s.Go(static_cast<Scenes>(7)); }, "7"},
         {"a name with no scene", [](TestScreen& s) { s.GoByName("Garage"); }, "Garage"},
     };

@@ -7,28 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Game.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/media/Media.h"
-#include "engine/physics/Physics.h"
-#include "engine/ui/Ui.h"
-#include "game/level/LevelComponents.h"
-#include "packages/character/CharacterPackage.h"
-#include "packages/minimap/Minimap.h"
-#include "packages/vehicle/VehiclePackage.h"
 
 namespace hr::test {
 
+/// The game's own registration, so level scenes meet the same types (and bases) as in play.
 inline void RegisterForLevelTests(Registry& r) {
-    RegisterUiComponents(r);
-    RegisterMediaComponents(r);
-    RegisterPhysicsComponents(r);
-    RegisterMinimapComponents(r);
-    RegisterVehicleComponents(r);
-    RegisterCharacterComponents(r);
-    RegisterLevelComponents(r);
+    RegisterAllComponents(r);
 }
 
 /// Loads `text` as the live scene of `engine`; fails the test with every load error.
@@ -45,8 +34,7 @@ inline Scene& LoadScene(Engine& engine, const std::string& text, const std::stri
 
 /// The fixture gameplay scene under tests/game/level/fixtures, as the game would load it.
 inline void LoadFixtureLevel(Engine& engine) {
-    const std::string dir = std::string(HR_TESTS_DIR) + "/game/level/fixtures";
-    engine.scenes.ConfigureScenes({{"Gameplay", dir + "/scenes/Gameplay.json"}});
+    ASSERT_TRUE(engine.scenes.Configure(std::string(HR_TESTS_DIR) + "/game/level/fixtures"));
     ASSERT_TRUE(engine.scenes.LoadNow("Gameplay"));
 }
 
