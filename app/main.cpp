@@ -1,5 +1,5 @@
-// haulroad: the desktop game, the headless runner (--headless --script FILE) and the content
-// checker (check [DIR]).
+// haulroad: the desktop game, the headless runner (--headless --script FILE), the content
+// checker (check [DIR]) and the component reference (check --list).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,8 +9,10 @@
 #include "app/runner/Runner.h"
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "check") == 0)
+    if (argc >= 2 && std::strcmp(argv[1], "check") == 0) {
+        if (argc >= 3 && std::strcmp(argv[2], "--list") == 0) return hr::RunList();
         return hr::RunCheck(argc >= 3 ? argv[2] : hr::DefaultContentDir());
+    }
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--headless") == 0) return hr::RunHeadless(argc, argv);
     return hr::RunDesktop(argc, argv);

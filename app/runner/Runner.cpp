@@ -12,6 +12,7 @@
 #include "app/Game.h"
 #include "app/runner/Script.h"
 #include "app/runner/ScriptRunner.h"
+#include "engine/core/ComponentReference.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -166,6 +167,16 @@ int RunHeadless(int argc, char** argv) {
         std::cerr << "haulroad: stopped: " << e.what() << "\n";
         return kScriptError;
     }
+}
+
+int RunList() {
+    Registry registry;
+    RegisterAllComponents(registry);
+    for (const std::string& e : registry.Errors())
+        std::fprintf(stderr, "component registry: error: %s\n", e.c_str());
+    if (!registry.Errors().empty()) return 1;
+    WriteComponentReference(std::cout, registry);
+    return 0;
 }
 
 int RunCheck(const std::string& contentDir) {

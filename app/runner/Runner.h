@@ -10,5 +10,7 @@ namespace hr {
 int RunHeadless(int argc, char** argv);
 /// `haulroad check [DIR]`: every error of every scene file; exit 1 if there is any.
 int RunCheck(const std::string& contentDir);
+/// `haulroad check --list`: the reference of every component type (docs/components.md).
+int RunList();
 
 }  // namespace hr

@@ -37,11 +37,13 @@ template <>
 struct FieldCodec<PositionKey> {
     static bool Read(const json& j, PositionKey& v, LoadContext& ctx);
     static json Write(const PositionKey& v) { return json::array({v.time, v.value.x, v.value.y}); }
+    static std::string Kind(const Registry&) { return "[time, x, y]"; }
 };
 template <>
 struct FieldCodec<RotationKey> {
     static bool Read(const json& j, RotationKey& v, LoadContext& ctx);
     static json Write(const RotationKey& v) { return json::array({v.time, v.value}); }
+    static std::string Kind(const Registry&) { return "[time, degrees]"; }
 };
 
 struct AnimatorTrack {
@@ -79,6 +81,7 @@ struct FieldCodec<AnimatorStates> {
     static json Write(const AnimatorStates& v) {
         return FieldCodec<std::vector<AnimatorState>>::Write(v.list);
     }
+    static std::string Kind(const Registry& r) { return FieldCodec<std::vector<AnimatorState>>::Kind(r); }
 };
 
 class Animator : public Component {

@@ -30,6 +30,7 @@ template <>
 struct FieldCodec<Material> {
     static bool Read(const json& j, Material& v, LoadContext& ctx);
     static json Write(const Material& v);
+    static std::string Kind(const Registry&) { return "material { property: picture }"; }
 };
 
 /// A field naming the material of another object's SpriteRenderer by that object's path.
@@ -51,6 +52,7 @@ template <>
 struct FieldCodec<MaterialRef> {
     static bool Read(const json& j, MaterialRef& v, LoadContext& ctx);
     static json Write(const MaterialRef& v);
+    static std::string Kind(const Registry&) { return "material of the SpriteRenderer at an object path"; }
 };
 
 }  // namespace hr

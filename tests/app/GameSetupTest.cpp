@@ -1,11 +1,30 @@
-// What every host shares: the registration of all types, checked before anything starts.
+// What every host shares: the registration of all types, checked before anything starts, and
+// the reference of those types that docs/components.md holds.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "app/Game.h"
+#include "engine/core/ComponentReference.h"
 #include "engine/ui/Text.h"
 
 namespace hr {
 namespace {
+
+TEST(GameSetup, TheComponentReferenceInDocsIsWhatTheRegistryWrites) {
+    Registry registry;
+    RegisterAllComponents(registry);
+    ASSERT_TRUE(registry.Errors().empty()) << registry.Errors().front();
+    std::ostringstream written;
+    WriteComponentReference(written, registry);
+    std::ifstream in(std::string(HR_SOURCE_DIR) + "/docs/components.md");
+    std::stringstream committed;
+    committed << in.rdbuf();
+    EXPECT_TRUE(committed.str() == written.str())
+        << "docs/components.md is out of date: run `build/debug/app/haulroad check --list > "
+           "docs/components.md`";
+}
 
 TEST(GameSetup, ARegistrationMistakeStopsTheCheckAndNamesIt) {
     const auto errors = CheckContent(DefaultContentDir(), [](Registry& r) {
