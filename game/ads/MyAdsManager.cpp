@@ -14,7 +14,7 @@ using ads_a::AdError;
 using ads_a::AdRequest;
 
 Handle<MyAdsManager> MyAdsManager::instance_;
-MulticastEvent MyAdsManager::OnRewardedVideoComplete;
+MulticastEvent<> MyAdsManager::OnRewardedVideoComplete;
 
 namespace {
 std::string ErrorText(const std::optional<AdError>& e) {

@@ -20,11 +20,12 @@
 #include "packages/minimap/MinimapRoute.h"
 #include "packages/minimap/MinimapView.h"
 #include "packages/tween/Tween.h"
+#include "packages/vehicle/Vehicle.h"
 
 namespace hr {
 
-OneShotEvent GameController::OnAfterSitTruck;
-OneShotEvent GameController::OnAfterConnectTrailer;
+OneShotEvent<> GameController::OnAfterSitTruck;
+OneShotEvent<> GameController::OnAfterConnectTrailer;
 
 namespace {
 
@@ -39,6 +40,18 @@ void PlaceAt(SceneObject* obj, SceneObject* marker) {
 }
 
 }  // namespace
+
+void GameController::OnEnable() {
+    Vehicle::onTrailerConnected.Subscribe(this, &GameController::TrailerConnected);
+}
+
+void GameController::OnDisable() {
+    Vehicle::onTrailerConnected.Unsubscribe(this, &GameController::TrailerConnected);
+}
+
+void GameController::TrailerConnected(Vehicle&, Trailer&) {
+    _OnAfterConnectTrailer();
+}
 
 void GameController::OnStart() {
     levelNo = GameManager::GetOrCreate("GameController").currentLevel;

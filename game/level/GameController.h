@@ -27,6 +27,8 @@ class MinimapView;
 class Registry;
 class SceneObject;
 class Text;
+class Trailer;
+class Vehicle;
 
 // The scene-load fields (NextScene, PreviousScene, loadingScreen, async) come from the shared
 // load piece every screen uses; Next, Restart and Home load through it.
@@ -64,11 +66,13 @@ class GameController : public SceneLoadScreen {
     int levelNo = 0;
     int bonusCount = 3;
     Handle<SceneObject> trailerSpwanPoint;
-    static OneShotEvent OnAfterSitTruck;
-    static OneShotEvent OnAfterConnectTrailer;
+    static OneShotEvent<> OnAfterSitTruck;
+    static OneShotEvent<> OnAfterConnectTrailer;
     bool timerOn = true;
     float timeLeft = kStartTime;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void OnStart() override;
     void OnUpdate() override;
 
@@ -100,6 +104,9 @@ class GameController : public SceneLoadScreen {
 
   private:
     Sequence _DelaySetObjective(std::string objective);
+    // The vehicle package's coupling hook: while the controller is live, every coupling raises
+    // OnAfterConnectTrailer.
+    void TrailerConnected(Vehicle& truck, Trailer& trailer);
     Sequence BlackScreenInOut();
     void FollowOnMinimap(SceneObject* target);
     void StopTyping();

@@ -15,7 +15,7 @@ namespace hr {
 
 using tyres::Dot;
 
-std::function<void()> Vehicle::onTrailerConnected;
+MulticastEvent<Vehicle&, Trailer&> Vehicle::onTrailerConnected;
 
 namespace {
 
@@ -46,7 +46,7 @@ void Vehicle::SetActivePlayerVehicle(Vehicle* v) {
 
 void Vehicle::ResetStatics() {
     ActiveHandle() = {};
-    onTrailerConnected = nullptr;
+    onTrailerConnected.Clear();
 }
 
 void Vehicle::Register(Registry& r) {
@@ -237,7 +237,7 @@ void Vehicle::Coupled(JointId id, Handle<Trailer> trailer) {
     trailer_ = t;
     t->truck_ = this;
     t->joint_ = id;
-    if (onTrailerConnected) onTrailerConnected();
+    onTrailerConnected.Raise(*this, *t);
 }
 
 void Vehicle::DetachTrailer() {

@@ -79,6 +79,13 @@ class HoldProbe : public Component {
     void OnPointerUp() override { ++ups; }
 };
 
+// Notes each tap its button hears, by the button's path.
+class TapLog : public Component {
+  public:
+    std::vector<std::string>* taps = nullptr;
+    void Tapped() { taps->push_back(Object().Path()); }
+};
+
 constexpr const char* kControls = R"({ "objects": [
   { "name": "Hud", "components": [ { "type": "Canvas" } ], "children": [
     { "name": "Go", "components": [
@@ -101,8 +108,11 @@ class PointerTest : public DesktopFixture {
   protected:
     PointerTest() {
         Load(kControls);
-        for (const char* b : {"/Hud/Go", "/Hud/Locked"})
-            Obj(b).GetComponent<Button>()->AddListener([this, b] { taps.push_back(b); });
+        for (const char* b : {"/Hud/Go", "/Hud/Locked"}) {
+            TapLog& log = Obj(b).AddComponent<TapLog>();
+            log.taps = &taps;
+            Obj(b).GetComponent<Button>()->AddListener(&log, &TapLog::Tapped);
+        }
         wrench = &Obj("/Hud/Wrench").AddComponent<HoldProbe>();
         go = &Obj("/Hud/Go").AddComponent<HoldProbe>();
     }

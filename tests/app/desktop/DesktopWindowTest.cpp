@@ -26,6 +26,12 @@ class InputProbe : public Component {
     void OnPointerUp() override { ++ups; }
 };
 
+class TapCounter : public Component {
+  public:
+    int* taps = nullptr;
+    void Tapped() { ++*taps; }
+};
+
 constexpr const char* kHud = R"({ "objects": [
   { "name": "Hud", "components": [ { "type": "Canvas" } ], "children": [
     { "name": "Go", "components": [
@@ -49,7 +55,9 @@ class DesktopWindowTest : public DesktopFixture {
         }
         Load(kHud);
         probe = &Obj("/Hud/Pedal").AddComponent<InputProbe>();
-        Obj("/Hud/Go").GetComponent<Button>()->AddListener([this] { ++taps; });
+        TapCounter& counter = Obj("/Hud/Go").AddComponent<TapCounter>();
+        counter.taps = &taps;
+        Obj("/Hud/Go").GetComponent<Button>()->AddListener(&counter, &TapCounter::Tapped);
         std::string error;
         window = DesktopWindow::Open(engine, kFixtureContent, false, error);
         EXPECT_TRUE(window) << error;

@@ -36,6 +36,14 @@ constexpr const char* kScene = R"({ "objects": [
           { "type": "Image", "color": [0, 0, 0, 0.8] } ] } ] }
 ] })";
 
+// Hears a button's clicks and a slider's values, as a screen's component would.
+struct Ear : Component {
+    int clicks = 0;
+    std::vector<float> values;
+    void Click() { ++clicks; }
+    void Value(float v) { values.push_back(v); }
+};
+
 class Ui : public ::testing::Test {
   protected:
     Ui() {
@@ -48,6 +56,9 @@ class Ui : public ::testing::Test {
     SceneObject& Obj(const char* path) { return *engine.scenes.Find(path); }
     Button& Btn(const char* path) { return *Obj(path).GetComponent<Button>(); }
     std::string Label() { return Obj("/Menu/Label").GetComponent<Text>()->text; }
+    Ear& MakeEar(const std::string& name) {
+        return engine.scenes.Active()->AddRoot(name).AddComponent<Ear>();
+    }
     Engine engine;
 };
 
@@ -96,17 +107,17 @@ TEST_F(Ui, TapOutcomes) {
 }
 
 TEST_F(Ui, TapAtAPointReachesTheButtonUnderItsCaption) {
-    int listened = 0;
-    Btn("/Menu/Play").AddListener([&] { ++listened; });
+    Ear& ear = MakeEar("Ear");
+    Btn("/Menu/Play").AddListener(&ear, &Ear::Click);
     SceneObject* hit = nullptr;
     EXPECT_EQ(ui::TapAt({640, 360}, &hit), TapResult::Clicked);
     EXPECT_EQ(hit, &Obj("/Menu/Play"));  // the caption has no raycast target of its own
     EXPECT_EQ(Label(), "played");
-    EXPECT_EQ(listened, 1);
+    EXPECT_EQ(ear.clicks, 1);
     EXPECT_EQ(ui::TapAt({5, 5}), TapResult::NotFound);
     Btn("/Menu/Play").RemoveAllListeners();
     ui::TapAt({640, 360});
-    EXPECT_EQ(listened, 1);
+    EXPECT_EQ(ear.clicks, 1);
 }
 
 TEST_F(Ui, FillAmountAndSliderStayInRange) {
@@ -116,11 +127,36 @@ TEST_F(Ui, FillAmountAndSliderStayInRange) {
     EXPECT_FLOAT_EQ(bar->FillAmount(), 0.0f);
     auto* vol = Obj("/Menu/Volume").GetComponent<Slider>();
     EXPECT_FLOAT_EQ(vol->Value(), 0.5f);
-    std::vector<float> heard;
-    vol->AddListener([&](float v) { heard.push_back(v); });
+    Ear& ear = MakeEar("Ear");
+    vol->AddListener(&ear, &Ear::Value);
     vol->SetValue(2);
     vol->SetValue(1);  // unchanged: no call
-    EXPECT_EQ(heard, (std::vector<float>{1.0f}));
+    EXPECT_EQ(ear.values, (std::vector<float>{1.0f}));
+}
+
+TEST_F(Ui, RunTimeListenersOfAScreenThatWasLeftAreSkippedAndDropped) {
+    Ear& kept = MakeEar("Kept");
+    Ear& gone = MakeEar("Gone");
+    Button& play = Btn("/Menu/Play");
+    Slider& vol = *Obj("/Menu/Volume").GetComponent<Slider>();
+    play.AddListener(&gone, &Ear::Click);
+    play.AddListener(&kept, &Ear::Click);
+    play.AddListener(&kept, [](Ear& e) { e.clicks += 10; });  // a plain function handed its owner
+    vol.AddListener(&gone, &Ear::Value);
+    vol.AddListener(&kept, &Ear::Value);
+    engine.Destroy(gone.Object());
+    engine.Frame(1.0 / 60);
+
+    play.Click();
+    vol.SetValue(0.25f);
+    EXPECT_EQ(kept.clicks, 11);
+    EXPECT_EQ(kept.values, (std::vector<float>{0.25f}));
+    EXPECT_EQ(play.ListenerCount(), 2u) << "the dead owner's listener is dropped";
+    EXPECT_EQ(vol.ListenerCount(), 1u);
+
+    play.RemoveListener(&kept, &Ear::Click);
+    play.Click();
+    EXPECT_EQ(kept.clicks, 21) << "only the function listener is left";
 }
 
 TEST_F(Ui, CanvasesComeBottomToTopAndHiddenOnesAreLeftOut) {
