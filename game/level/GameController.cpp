@@ -50,7 +50,7 @@ void GameController::OnDisable() {
 }
 
 void GameController::TrailerConnected(Vehicle&, Trailer&) {
-    _OnAfterConnectTrailer();
+    RaiseAfterConnectTrailer();
 }
 
 void GameController::OnStart() {
@@ -110,10 +110,10 @@ void GameController::StopTyping() {
 }
 
 void GameController::DelaySetObjective(const std::string& objective) {
-    StartSequence(_DelaySetObjective(objective));
+    StartSequence(DelaySetObjectiveSequence(objective));
 }
 
-Sequence GameController::_DelaySetObjective(std::string objective) {
+Sequence GameController::DelaySetObjectiveSequence(std::string objective) {
     co_await WaitSeconds{4};
     SetObjective(objective);
 }
@@ -204,11 +204,11 @@ void GameController::LevelFailed() {
     Log::Info("GameController: LevelFailed (level " + std::to_string(levelNo + 1) + ")");
 }
 
-void GameController::_OnAfterSitTruck() {
+void GameController::RaiseAfterSitTruck() {
     OnAfterSitTruck.Raise();
 }
 
-void GameController::_OnAfterConnectTrailer() {
+void GameController::RaiseAfterConnectTrailer() {
     OnAfterConnectTrailer.Raise();
 }
 

@@ -96,14 +96,17 @@ class GameController : public SceneLoadScreen {
     void LevelWin();
     void LevelFailed();
 
-    static void _OnAfterSitTruck();
-    static void _OnAfterConnectTrailer();
+    // The raisers the game's rules call `_OnAfterSitTruck` and `_OnAfterConnectTrailer` (a
+    // leading underscore before a capital is reserved in C++). Each calls the event's live
+    // subscribers in order, then removes them all.
+    static void RaiseAfterSitTruck();
+    static void RaiseAfterConnectTrailer();
 
     /// The countdown display of `t` seconds: the started second, "{0:00}:{1:00}".
     static std::string FormatTime(float t);
 
   private:
-    Sequence _DelaySetObjective(std::string objective);
+    Sequence DelaySetObjectiveSequence(std::string objective);  // the rules' `_DelaySetObjective`
     // The vehicle package's coupling hook: while the controller is live, every coupling raises
     // OnAfterConnectTrailer.
     void TrailerConnected(Vehicle& truck, Trailer& trailer);
