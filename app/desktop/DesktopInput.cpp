@@ -96,10 +96,10 @@ PadState ReadPad(SDL_GameController* pad) {
 }
 
 void ApplyPad(Input& input, const PadControls& c) {
-    input.SetPadAxis("throttle", c.throttle);
-    input.SetPadAxis("steer", c.steer);
-    input.SetPadAxis("brake", c.brake);
-    input.SetPadAxis("interact", c.interact);
+    input.SetPadAxis(Control::Throttle, c.throttle);
+    input.SetPadAxis(Control::Steer, c.steer);
+    input.SetPadAxis(Control::Brake, c.brake);
+    input.SetPadAxis(Control::Interact, c.interact);
 }
 
 void PointerRouter::Down(Vec2 p) {

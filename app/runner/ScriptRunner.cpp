@@ -216,6 +216,9 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& cmd) {
         case Kind::Key:
             engine_.input.SetKey(*KeyFromName(cmd.name), cmd.flag);
             return {};
+        case Kind::Hold:
+            engine_.input.SetPadAxis(*ControlFromName(cmd.name), static_cast<float>(cmd.number));
+            return {};
         case Kind::Call: {
             SceneObject* obj = Find(cmd.path);
             if (!obj) return {Result::Error, NotFound(cmd.path)};

@@ -124,10 +124,10 @@ Vehicle::Controls Vehicle::ReadControls() const {
     Engine* e = Engine::CurrentOrNull();
     if (!e || !engineRunning || ActivePlayerVehicle() != this) return c;
     const TouchControls& touch = VehicleSettings::Touch();
-    c.throttle = std::clamp(e->input.Axis("throttle") + touch.Throttle(), -1.0f, 1.0f);
-    c.steer =
-        std::clamp(e->input.Axis("steer") + touch.Steer(VehicleSettings::GetControlMode()), -1.0f, 1.0f);
-    c.brake = std::clamp(e->input.Axis("brake") + touch.Handbrake(), 0.0f, 1.0f);
+    c.throttle = std::clamp(e->input.Axis(Control::Throttle) + touch.Throttle(), -1.0f, 1.0f);
+    c.steer = std::clamp(e->input.Axis(Control::Steer) + touch.Steer(VehicleSettings::GetControlMode()),
+                         -1.0f, 1.0f);
+    c.brake = std::clamp(e->input.Axis(Control::Brake) + touch.Handbrake(), 0.0f, 1.0f);
     return c;
 }
 

@@ -62,13 +62,13 @@ TEST(DesktopPad, SticksTriggersAndButtonsBecomeTheGamesControls) {
 TEST(DesktopPad, ControlsReachTheGameThroughTheInputMap) {
     Input input;
     ApplyPad(input, {0.5f, -1, 1, 1, false});
-    EXPECT_FLOAT_EQ(input.Axis("throttle"), 0.5f);
-    EXPECT_FLOAT_EQ(input.Axis("steer"), -1);
-    EXPECT_FLOAT_EQ(input.Axis("brake"), 1);
-    EXPECT_TRUE(input.Pressed("interact"));
+    EXPECT_FLOAT_EQ(input.Axis(Control::Throttle), 0.5f);
+    EXPECT_FLOAT_EQ(input.Axis(Control::Steer), -1);
+    EXPECT_FLOAT_EQ(input.Axis(Control::Brake), 1);
+    EXPECT_TRUE(input.Pressed(Control::Interact));
     ApplyPad(input, {});  // unplugged
-    EXPECT_FLOAT_EQ(input.Axis("throttle"), 0);
-    EXPECT_FALSE(input.Pressed("interact"));
+    EXPECT_FLOAT_EQ(input.Axis(Control::Throttle), 0);
+    EXPECT_FALSE(input.Pressed(Control::Interact));
 }
 
 // Counts what the pointer does to its object, like a hold-to-press control.

@@ -18,9 +18,9 @@ class InputProbe : public Component {
     int downs = 0, ups = 0;
     void OnUpdate() override {
         const Input& in = Engine::Current().input;
-        interact.push_back(in.Pressed("interact"));
+        interact.push_back(in.Pressed(Control::Interact));
         escape.push_back(in.KeyDown(Key::Escape));
-        throttle.push_back(in.Axis("throttle"));
+        throttle.push_back(in.Axis(Control::Throttle));
     }
     void OnPointerDown() override { ++downs; }
     void OnPointerUp() override { ++ups; }

@@ -266,10 +266,15 @@ TEST_F(Runner, FieldsCompareByKindWithATolerantEyeForNumbers) {
     EXPECT_TRUE(Says("-> FAIL t.script:1: expected 2, got 1.5\n")) << out.str();
 }
 
-TEST_F(Runner, KeysStayHeldUntilReleased) {
+TEST_F(Runner, KeysAndControlsStayHeldUntilReleased) {
     EXPECT_EQ(Run("frames 1\nkey space down\nframes 5\nkey space up\nframes 5\n"), kAllHeld);
     EXPECT_EQ(P().heldFrames, 5);
     EXPECT_FALSE(engine.input.KeyDown(Key::Space));
+    // A held control is a controller's stick: it adds to the keys and stays until set to 0.
+    EXPECT_EQ(Run("hold throttle -0.5\nkey w down\nframes 3\n"), kAllHeld);
+    EXPECT_FLOAT_EQ(engine.input.Axis(Control::Throttle), 0.5f);
+    EXPECT_EQ(Run("key w up\nhold Throttle 0\n"), kAllHeld);
+    EXPECT_FLOAT_EQ(engine.input.Axis(Control::Throttle), 0);
 }
 
 TEST_F(Runner, PrefsLogsAndAddresses) {

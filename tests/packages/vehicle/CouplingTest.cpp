@@ -38,7 +38,7 @@ class CouplingTest : public VehicleTest {
         if (throttle == -1)
             engine.input.SetKey(Key::Down, true);
         else
-            engine.input.SetPadAxis("throttle", throttle);
+            engine.input.SetPadAxis(Control::Throttle, throttle);
         for (int i = 0; i < 600 && !truck.CoupledTrailer(); ++i) {
             engine.Frame(1.0 / 60);
             if (truck.HitchPosition().y < kingpinY - 1) break;
