@@ -28,6 +28,10 @@ constexpr const char* kScene = R"({ "objects": [
             "anchoredPosition": [-10, -10], "sizeDelta": [100, 50] },
           { "type": "Button", "interactable": false } ] },
       { "name": "Label", "components": [ { "type": "Text", "text": "" } ] },
+      { "name": "Loose", "components": [ { "type": "Button" } ] },
+      { "name": "Pedal", "components": [
+          { "type": "RectTransform", "anchoredPosition": [-400, 0], "sizeDelta": [100, 100] },
+          { "type": "Image" } ] },
       { "name": "Bar", "components": [ { "type": "Image", "fillAmount": 1.7 } ] },
       { "name": "Volume", "components": [ { "type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.5 } ] } ] },
   { "name": "Overlay", "active": false, "components": [ { "type": "Canvas", "sortingOrder": 5 } ], "children": [
@@ -35,6 +39,13 @@ constexpr const char* kScene = R"({ "objects": [
           { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
           { "type": "Image", "color": [0, 0, 0, 0.8] } ] } ] }
 ] })";
+
+// Counts pointer downs, like a hold-to-press control.
+struct PressProbe : Component {
+    int downs = 0, ups = 0;
+    void OnPointerDown() override { ++downs; }
+    void OnPointerUp() override { ++ups; }
+};
 
 // Hears a button's clicks and a slider's values, as a screen's component would.
 struct Ear : Component {
@@ -45,7 +56,7 @@ struct Ear : Component {
 };
 
 class Ui : public ::testing::Test {
-  protected:
+  public:
     Ui() {
         RegisterUiComponents(engine.registry);
         std::vector<LoadError> errors;
@@ -78,39 +89,53 @@ TEST_F(Ui, RectsFollowAnchorsPivotAndOffset) {
     EXPECT_EQ(corners[2], (Vec2{740, 400}));
 }
 
-TEST_F(Ui, TapOutcomes) {
+TEST_F(Ui, ARunnersTapAndAWindowsClickAtTheButtonGetTheSameAnswer) {
+    // The runner aims at the button (Tap), the window clicks its centre (TapAt): both go
+    // through the same hit test and checks, so they click, or refuse, alike.
     struct Case {
+        const char* what;
         const char* button;
-        bool showOverlay;
-        TapResult expected;
-        const char* label;
+        void (*setUp)(Ui&);
+        TapResult runner, window;
     };
     const Case cases[] = {
-        {"/Menu/Play", false, TapResult::Clicked, "played"},
-        {"/Menu/Quit", false, TapResult::NotInteractable, ""},
-        {"/Menu/Play", true, TapResult::Blocked, ""},  // the overlay covers the screen
+        {"a plain button", "/Menu/Play", [](Ui&) {}, TapResult::Clicked, TapResult::Clicked},
+        {"not interactable", "/Menu/Quit", [](Ui&) {}, TapResult::NotInteractable,
+         TapResult::NotInteractable},
+        {"covered by an overlay", "/Menu/Play", [](Ui& t) { t.Obj("/Overlay").SetActive(true); },
+         TapResult::Blocked, TapResult::NotFound},
+        {"its Button switched off: the picture still takes the tap", "/Menu/Play",
+         [](Ui& t) { t.Btn("/Menu/Play").SetEnabled(false); }, TapResult::Inactive, TapResult::Inactive},
+        {"the button hidden", "/Menu/Play", [](Ui& t) { t.Obj("/Menu/Play").SetActive(false); },
+         TapResult::Inactive, TapResult::NotFound},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
-        Obj("/Menu/Label").GetComponent<Text>()->text.clear();
-        Obj("/Overlay").SetActive(c.showOverlay);
-        SceneObject* blocker = nullptr;
-        EXPECT_EQ(ui::Tap(Btn(c.button), &blocker), c.expected);
-        EXPECT_EQ(Label(), c.label);
-        if (c.expected == TapResult::Blocked) {
-            EXPECT_EQ(blocker, &Obj("/Overlay/Cover"));
+        for (bool byWindow : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (byWindow ? ", by the window" : ", by the runner"));
+            Obj("/Overlay").SetActive(false);
+            Obj("/Menu/Play").SetActive(true);
+            Btn("/Menu/Play").SetEnabled(true);
+            Obj("/Menu/Label").GetComponent<Text>()->text.clear();
+            Button& b = Btn(c.button);
+            const Vec2 centre = RectOf(b.Object()).Center();
+            c.setUp(*this);
+            SceneObject* blocker = nullptr;
+            const TapResult got = byWindow ? ui::TapAt(centre) : ui::Tap(b, &blocker);
+            EXPECT_EQ(got, byWindow ? c.window : c.runner);
+            EXPECT_EQ(Label(), got == TapResult::Clicked ? "played" : "");
+            if (got == TapResult::Blocked) {
+                EXPECT_EQ(blocker, &Obj("/Overlay/Cover"));
+            }
         }
     }
-    Obj("/Overlay").SetActive(false);
-    Obj("/Menu/Play").SetActive(false);
-    EXPECT_EQ(ui::Tap(Btn("/Menu/Play")), TapResult::Inactive);
+    EXPECT_EQ(ui::Tap(Btn("/Menu/Loose")), TapResult::NotOnCanvas) << "no rect: no click could reach it";
 }
 
 TEST_F(Ui, TapAtAPointReachesTheButtonUnderItsCaption) {
     Ear& ear = MakeEar("Ear");
     Btn("/Menu/Play").AddListener(&ear, &Ear::Click);
     SceneObject* hit = nullptr;
-    EXPECT_EQ(ui::TapAt({640, 360}, &hit), TapResult::Clicked);
+    EXPECT_EQ(ui::TapAt({640, 360}, nullptr, &hit), TapResult::Clicked);
     EXPECT_EQ(hit, &Obj("/Menu/Play"));  // the caption has no raycast target of its own
     EXPECT_EQ(Label(), "played");
     EXPECT_EQ(ear.clicks, 1);
@@ -118,6 +143,44 @@ TEST_F(Ui, TapAtAPointReachesTheButtonUnderItsCaption) {
     Btn("/Menu/Play").RemoveAllListeners();
     ui::TapAt({640, 360});
     EXPECT_EQ(ear.clicks, 1);
+}
+
+TEST_F(Ui, APressAimedAtAnObjectTakesTheWindowsPath) {
+    PressProbe& pedal = Obj("/Menu/Pedal").AddComponent<PressProbe>();
+    struct Case {
+        const char* what;
+        const char* path;
+        void (*setUp)(Ui&);
+        PressResult want;
+    };
+    const Case cases[] = {
+        {"a raycast picture", "/Menu/Pedal", [](Ui&) {}, PressResult::Pressed},
+        {"covered by an overlay", "/Menu/Pedal", [](Ui& t) { t.Obj("/Overlay").SetActive(true); },
+         PressResult::Blocked},
+        {"hidden", "/Menu/Pedal", [](Ui& t) { t.Obj("/Menu/Pedal").SetActive(false); },
+         PressResult::Inactive},
+        {"no rect", "/Menu/Label", [](Ui&) {}, PressResult::NotOnCanvas},
+        {"a caption takes no presses", "/Menu/Play/Caption", [](Ui&) {}, PressResult::NotATarget},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Obj("/Overlay").SetActive(false);
+        Obj("/Menu/Pedal").SetActive(true);
+        c.setUp(*this);
+        const int before = pedal.downs;
+        SceneObject* blocker = nullptr;
+        EXPECT_EQ(ui::Press(Obj(c.path), &blocker), c.want);
+        EXPECT_EQ(pedal.downs - before, c.want == PressResult::Pressed ? 1 : 0);
+        if (c.want == PressResult::Blocked) {
+            EXPECT_EQ(blocker, &Obj("/Overlay/Cover"));
+        }
+    }
+    // The window's press at the same point reaches the same object; release lets go anywhere.
+    Obj("/Overlay").SetActive(false);
+    EXPECT_EQ(ui::PressAt({240, 360}), &Obj("/Menu/Pedal"));
+    ui::Release(Obj("/Menu/Pedal"));
+    EXPECT_EQ(pedal.downs, 2);
+    EXPECT_EQ(pedal.ups, 1);
 }
 
 TEST_F(Ui, FillAmountAndSliderStayInRange) {
