@@ -62,7 +62,11 @@ void MyAdsManager::OnStart() {
     // A second manager is on its way out: it must not start a second round of loads.
     if (instance_.Get() != this) return;
     ads_a::Initialize([] {});
-    Invoke([this] { DelayADSLoad(); }, 0.4);
+    Invoke(
+        [self = Handle<MyAdsManager>(this)] {
+            if (MyAdsManager* m = self.Get()) m->DelayADSLoad();
+        },
+        0.4);
 }
 
 void MyAdsManager::OnDestroy() {
