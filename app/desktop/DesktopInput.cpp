@@ -26,12 +26,6 @@ bool ButtonDown(SDL_GameController* pad, SDL_GameControllerButton b) {
     return SDL_GameControllerGetButton(pad, b) != 0;
 }
 
-Button* ButtonOf(SceneObject* o) {
-    for (; o; o = o->Parent())
-        if (auto* b = o->GetComponent<Button>()) return b;
-    return nullptr;
-}
-
 }  // namespace
 
 std::optional<Key> KeyForScancode(SDL_Scancode code) {
@@ -96,17 +90,15 @@ PadState ReadPad(SDL_GameController* pad) {
 }
 
 void ApplyPad(Input& input, const PadControls& c) {
-    input.SetPadAxis("throttle", c.throttle);
-    input.SetPadAxis("steer", c.steer);
-    input.SetPadAxis("brake", c.brake);
-    input.SetPadAxis("interact", c.interact);
+    input.SetPadAxis(Control::Throttle, c.throttle);
+    input.SetPadAxis(Control::Steer, c.steer);
+    input.SetPadAxis(Control::Brake, c.brake);
+    input.SetPadAxis(Control::Interact, c.interact);
 }
 
 void PointerRouter::Down(Vec2 p) {
     Cancel();
-    SceneObject* hit = ui::HitTest(p);
-    held_ = hit;
-    if (hit) ui::Press(*hit);
+    held_ = ui::PressAt(p);
 }
 
 void PointerRouter::Up(Vec2 p) {
@@ -117,8 +109,8 @@ void PointerRouter::Up(Vec2 p) {
     ui::Release(*held);
     held = h.Get();  // the release may have removed it
     if (!held) return;
-    Button* pressed = ButtonOf(held);
-    if (pressed && ButtonOf(ui::HitTest(p)) == pressed) ui::TapAt(p);
+    // A click is a tap only when it lets go over the button it pressed.
+    if (const Button* pressed = ui::ButtonOf(held)) ui::TapAt(p, pressed);
 }
 
 void PointerRouter::Cancel() {

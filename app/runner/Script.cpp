@@ -186,13 +186,22 @@ class LineParser {
         }
         if (word == "key") {
             if (!Count(2)) return Usage("key NAME down|up");
-            if (!KeyFromName(t_[1].text))
-                return "unknown key '" + t_[1].text +
-                       "' (up, down, left, right, w, a, s, d, space, e, escape)";
+            if (!KeyFromName(t_[1].text)) return "unknown key '" + t_[1].text + "' (" + KeyNames() + ")";
             if (t_[2].text != "down" && t_[2].text != "up") return Usage("key NAME down|up");
             return Set(Kind::Key, [&] {
                 cmd_.name = t_[1].text;
                 cmd_.flag = t_[2].text == "down";
+            });
+        }
+        if (word == "hold") {
+            if (!Count(2)) return Usage("hold CONTROL VALUE");
+            if (!ControlFromName(t_[1].text))
+                return "unknown control '" + t_[1].text + "' (" + ControlNames() + ")";
+            auto v = ParseNumber(t_[2].text);
+            if (!v || *v < -1 || *v > 1) return "hold takes a value from -1 to 1, got " + t_[2].text;
+            return Set(Kind::Hold, [&] {
+                cmd_.name = t_[1].text;
+                cmd_.number = *v;
             });
         }
         if (word == "call") {

@@ -25,6 +25,7 @@ struct ScriptCommand {
         Press,
         Release,
         Key,
+        Hold,
         Call,
         ExpectText,
         ExpectActive,
@@ -45,10 +46,10 @@ struct ScriptCommand {
     int line = 0;
     std::string source;  // the line as written, without its comment
     std::string path;    // the object the command is about, when it has one
-    std::string name;    // operation, COMPONENT.FIELD, key, pref key, scene, or the extension's word
+    std::string name;    // operation, COMPONENT.FIELD, key, control, pref key, scene, or the extension's word
     ScriptValue value;   // argument, expected text or value
     bool hasValue = false;
-    double number = 0;              // seconds, time scale
+    double number = 0;              // seconds, time scale, a held control's value
     long long count = 0;            // frames, megabytes, stored value
     bool flag = false;              // key down, expected active, pref expected absent
     std::vector<std::string> args;  // an extension's words after its name

@@ -202,19 +202,28 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& cmd) {
             if (r == TapResult::Blocked && blocker) why += " by " + blocker->Path();
             return {Result::Done, "ignored: " + why};
         }
-        case Kind::Press:
+        case Kind::Press: {
+            SceneObject* obj = Find(cmd.path);
+            if (!obj) return {Result::Error, NotFound(cmd.path)};
+            SceneObject* blocker = nullptr;
+            const PressResult r = ui::Press(*obj, &blocker);
+            if (r == PressResult::Pressed) return {};
+            std::string why = PressResultText(r);
+            if (r == PressResult::Blocked && blocker) why += " by " + blocker->Path();
+            return {Result::Done, "ignored: " + why};
+        }
         case Kind::Release: {
             SceneObject* obj = Find(cmd.path);
             if (!obj) return {Result::Error, NotFound(cmd.path)};
             if (!obj->ActiveInHierarchy()) return {Result::Done, "ignored: object is not active"};
-            if (cmd.kind == Kind::Press)
-                ui::Press(*obj);
-            else
-                ui::Release(*obj);
+            ui::Release(*obj);
             return {};
         }
         case Kind::Key:
             engine_.input.SetKey(*KeyFromName(cmd.name), cmd.flag);
+            return {};
+        case Kind::Hold:
+            engine_.input.SetPadAxis(*ControlFromName(cmd.name), static_cast<float>(cmd.number));
             return {};
         case Kind::Call: {
             SceneObject* obj = Find(cmd.path);

@@ -1,10 +1,12 @@
-// The engine core's costs: a frame of a busy scene, one event-list call, loading a large scene.
+// The engine core's costs: a frame of a busy scene, one event-list call, a typed event raised
+// to many subscribers, loading a large scene.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/EventList.h"
+#include "engine/core/Events.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 
@@ -60,6 +62,26 @@ void BM_InvokeResolvedEventListCall(benchmark::State& state) {
     benchmark::DoNotOptimize(s.Find("/A")->GetComponent<Spinner>()->angle);
 }
 BENCHMARK(BM_InvokeResolvedEventListCall)->Unit(benchmark::kNanosecond);
+
+// A multicast event (the reward event's kind) raised to 100 live subscribers, each on its own
+// object; a raise copies the list so subscribers may change it meanwhile.
+void BM_RaiseMulticastEventTo100Subscribers(benchmark::State& state) {
+    Engine engine;
+    auto scene = std::make_unique<Scene>("Bench");
+    Scene& s = *scene;
+    engine.scenes.Replace(std::move(scene));
+    MulticastEvent<int> event;
+    std::vector<Spinner*> spinners;
+    for (int i = 0; i < 100; ++i) {
+        auto& sp = s.AddRoot("O" + std::to_string(i)).AddComponent<Spinner>();
+        event.Subscribe(&sp, &Spinner::Nudge);
+        spinners.push_back(&sp);
+    }
+    for (auto _ : state) event.Raise(1);
+    benchmark::DoNotOptimize(spinners.back()->angle);
+    state.counters["subscribers"] = static_cast<double>(event.Count());
+}
+BENCHMARK(BM_RaiseMulticastEventTo100Subscribers)->Unit(benchmark::kNanosecond);
 
 std::string LargeSceneText() {
     std::ostringstream o;

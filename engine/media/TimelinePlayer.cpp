@@ -7,13 +7,6 @@
 
 namespace hr {
 
-void TimelineStoppedEvent::Raise(TimelinePlayer& player) {
-    const std::vector<Subscriber> snapshot = subscribers_;
-    for (const Subscriber& s : snapshot)
-        if (HandleTable::Resolve(s.key.owner)) s.call(player);
-    std::erase_if(subscribers_, [](const Subscriber& s) { return !HandleTable::Resolve(s.key.owner); });
-}
-
 void TimelinePlayer::Register(Registry& r) {
     r.Component<TimelinePlayer>("TimelinePlayer")
         .Field("duration", &TimelinePlayer::duration)

@@ -6,9 +6,7 @@ namespace hr {
 
 void Button::Click() {
     onClick.Invoke();
-    // Listeners may add or clear listeners: run the list as it stood.
-    const auto snapshot = listeners_;
-    for (const auto& fn : snapshot) fn();
+    listeners_.Raise();  // the list as it stood: listeners may add or remove listeners
 }
 
 void Button::Register(Registry& r) {

@@ -11,8 +11,7 @@ void Slider::SetValue(float v) {
     if (v == value_) return;
     value_ = v;
     onValueChanged.Invoke();
-    const auto snapshot = listeners_;
-    for (const auto& fn : snapshot) fn(v);
+    listeners_.Raise(v);
 }
 
 void Slider::Register(Registry& r) {

@@ -1,10 +1,11 @@
 #pragma once
-// A horizontal slider between minValue and maxValue.
-#include <functional>
-#include <vector>
+// A horizontal slider between minValue and maxValue. Run-time listeners hear the new value and
+// are bound to their owner's handle like a button's.
+#include <type_traits>
 
 #include "engine/core/Component.h"
 #include "engine/core/EventList.h"
+#include "engine/core/Events.h"
 
 namespace hr {
 
@@ -19,14 +20,27 @@ class Slider : public Component {
     EventList onValueChanged;
 
     float Value() const { return value_; }
-    /// Clamps to the range; runs the lists and listeners when the value changes.
+    /// Clamps to the range; runs the list, then the listeners, when the value changes.
     void SetValue(float v);
-    void AddListener(std::function<void(float)> fn) { listeners_.push_back(std::move(fn)); }
-    void RemoveAllListeners() { listeners_.clear(); }
+
+    template <class T, class C>
+    void AddListener(T* owner, void (C::*method)(float)) {
+        listeners_.Subscribe(owner, method);
+    }
+    template <class T>
+    void AddListener(T* owner, std::type_identity_t<void (*)(T&, float)> fn) {
+        listeners_.Subscribe(owner, fn);
+    }
+    template <class T, class C>
+    void RemoveListener(T* owner, void (C::*method)(float)) {
+        listeners_.Unsubscribe(owner, method);
+    }
+    void RemoveAllListeners() { listeners_.Clear(); }
+    std::size_t ListenerCount() const { return listeners_.Count(); }
 
   private:
     float value_ = 0;
-    std::vector<std::function<void(float)>> listeners_;
+    MulticastEvent<float> listeners_;
 };
 
 }  // namespace hr

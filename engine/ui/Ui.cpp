@@ -35,6 +35,24 @@ const char* TapResultText(TapResult r) {
             return "button is not interactable";
         case TapResult::Blocked:
             return "button is covered";
+        case TapResult::NotOnCanvas:
+            return "button is not on a canvas (it needs a RectTransform under a Canvas)";
+    }
+    return "?";
+}
+
+const char* PressResultText(PressResult r) {
+    switch (r) {
+        case PressResult::Pressed:
+            return "pressed";
+        case PressResult::Inactive:
+            return "object is not active";
+        case PressResult::NotOnCanvas:
+            return "object is not on a canvas (it needs a RectTransform under a Canvas)";
+        case PressResult::NotATarget:
+            return "object takes no presses (it needs a raycast-target Image, a Button or a Slider)";
+        case PressResult::Blocked:
+            return "object is covered";
     }
     return "?";
 }
@@ -68,10 +86,17 @@ SceneObject* HitIn(SceneObject& o, Vec2 p) {
     return nullptr;
 }
 
-bool IsSelfOrAncestor(const SceneObject* maybeAncestor, const SceneObject* o) {
-    for (; o; o = o->Parent())
-        if (o == maybeAncestor) return true;
+// A tap or press can reach the object only through the hit test: it needs a rect in a canvas.
+bool OnCanvas(const SceneObject& o) {
+    if (!o.GetComponent<RectTransform>()) return false;
+    for (const SceneObject* p = &o; p; p = p->Parent())
+        if (const auto* c = p->GetComponent<Canvas>(); c && c->Enabled()) return true;
     return false;
+}
+
+void PointerDown(SceneObject& obj) {
+    for (std::size_t i = 0; i < obj.Components().size(); ++i)
+        if (obj.Components()[i]->IsActiveAndEnabled()) obj.Components()[i]->OnPointerDown();
 }
 
 }  // namespace
@@ -95,36 +120,50 @@ SceneObject* HitTest(Vec2 point) {
     return nullptr;
 }
 
-TapResult Tap(Button& button, SceneObject** blocker) {
-    if (!button.IsActiveAndEnabled()) return TapResult::Inactive;
-    if (!button.interactable) return TapResult::NotInteractable;
-    if (button.GetComponent<RectTransform>()) {
-        SceneObject* top = HitTest(RectOf(button.Object()).Center());
-        // A tap on the button's own children (its label, its icon) still reaches the button.
-        if (top && !IsSelfOrAncestor(&button.Object(), top)) {
-            if (blocker) *blocker = top;
-            return TapResult::Blocked;
-        }
-    }
-    button.Click();
+Button* ButtonOf(SceneObject* obj) {
+    for (SceneObject* o = obj; o; o = o->Parent())
+        if (auto* b = o->GetComponent<Button>()) return b;
+    return nullptr;
+}
+
+TapResult TapAt(Vec2 point, const Button* aimed, SceneObject** hit) {
+    SceneObject* top = HitTest(point);
+    if (hit) *hit = top;
+    Button* b = ButtonOf(top);
+    if (aimed && b != aimed) return top ? TapResult::Blocked : TapResult::NotFound;
+    if (!b) return TapResult::NotFound;
+    // What lies on top takes the tap even when it refuses it: a greyed-out button is not
+    // clicked through.
+    if (!b->IsActiveAndEnabled()) return TapResult::Inactive;
+    if (!b->interactable) return TapResult::NotInteractable;
+    b->Click();
     return TapResult::Clicked;
 }
 
-TapResult TapAt(Vec2 point, SceneObject** hit) {
-    SceneObject* top = HitTest(point);
-    if (hit) *hit = top;
-    for (SceneObject* o = top; o; o = o->Parent())
-        if (auto* b = o->GetComponent<Button>()) {
-            if (!b->interactable) return TapResult::NotInteractable;
-            b->Click();
-            return TapResult::Clicked;
-        }
-    return TapResult::NotFound;
+TapResult Tap(Button& button, SceneObject** blocker) {
+    if (!button.IsActiveAndEnabled()) return TapResult::Inactive;
+    if (!button.interactable) return TapResult::NotInteractable;
+    if (!OnCanvas(button.Object())) return TapResult::NotOnCanvas;
+    return TapAt(RectOf(button.Object()).Center(), &button, blocker);
 }
 
-void Press(SceneObject& obj) {
-    for (std::size_t i = 0; i < obj.Components().size(); ++i)
-        if (obj.Components()[i]->IsActiveAndEnabled()) obj.Components()[i]->OnPointerDown();
+SceneObject* PressAt(Vec2 point) {
+    SceneObject* top = HitTest(point);
+    if (top) PointerDown(*top);
+    return top;
+}
+
+PressResult Press(SceneObject& obj, SceneObject** blocker) {
+    if (!obj.ActiveInHierarchy()) return PressResult::Inactive;
+    if (!OnCanvas(obj)) return PressResult::NotOnCanvas;
+    if (!TakesTaps(obj)) return PressResult::NotATarget;
+    SceneObject* top = HitTest(RectOf(obj).Center());
+    if (top != &obj) {
+        if (blocker) *blocker = top;
+        return PressResult::Blocked;
+    }
+    PointerDown(obj);
+    return PressResult::Pressed;
 }
 
 void Release(SceneObject& obj) {

@@ -14,7 +14,7 @@ using ads_a::AdError;
 using ads_a::AdRequest;
 
 Handle<MyAdsManager> MyAdsManager::instance_;
-MulticastEvent MyAdsManager::OnRewardedVideoComplete;
+MulticastEvent<> MyAdsManager::OnRewardedVideoComplete;
 
 namespace {
 std::string ErrorText(const std::optional<AdError>& e) {
@@ -62,7 +62,11 @@ void MyAdsManager::OnStart() {
     // A second manager is on its way out: it must not start a second round of loads.
     if (instance_.Get() != this) return;
     ads_a::Initialize([] {});
-    Invoke([this] { DelayADSLoad(); }, 0.4);
+    Invoke(
+        [self = Handle<MyAdsManager>(this)] {
+            if (MyAdsManager* m = self.Get()) m->DelayADSLoad();
+        },
+        0.4);
 }
 
 void MyAdsManager::OnDestroy() {

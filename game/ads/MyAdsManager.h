@@ -35,7 +35,7 @@ class MyAdsManager : public Component,
     /// Raised once per completed rewarded video of either network. Subscribing appends (the same
     /// handler may stand twice), unsubscribing removes the last equal entry, a raise calls the
     /// list as it stood when it began, and a handler whose component is gone is skipped.
-    static MulticastEvent OnRewardedVideoComplete;
+    static MulticastEvent<> OnRewardedVideoComplete;
 
     ADS AdMode = ADS::Test;
     bool vexaTestMode = true;

@@ -14,10 +14,10 @@ void SceneLoadScreen::Register(Registry& r) {
 }
 
 void SceneLoadScreen::LoadScene(Scenes scene) {
-    StartSequence(_LoadScene(SceneName(scene)));
+    StartSequence(LoadSceneSequence(SceneName(scene)));
 }
 
-Sequence SceneLoadScreen::_LoadScene(std::string scene) {
+Sequence SceneLoadScreen::LoadSceneSequence(std::string scene) {
     if (LoadPending()) {
         Log::Info(Object().Path() + ": request for scene '" + scene + "' ignored; '" + async->sceneName +
                   "' is already loading");

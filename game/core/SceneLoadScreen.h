@@ -34,9 +34,10 @@ class SceneLoadScreen : public Component {
 
   protected:
     void LoadScene(Scenes scene);
-    /// While a load is pending a further request is ignored (the overlay covers the screen
-    /// meanwhile). A refused or failed load leaves the screen as it was, overlay hidden.
-    Sequence _LoadScene(std::string scene);
+    /// The timed sequence the game's rules call `_LoadScene`. While a load is pending a further
+    /// request is ignored (the overlay covers the screen meanwhile). A refused or failed load
+    /// leaves the screen as it was, overlay hidden.
+    Sequence LoadSceneSequence(std::string scene);
 
   private:
     void GiveScreenBack();

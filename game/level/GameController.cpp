@@ -20,11 +20,12 @@
 #include "packages/minimap/MinimapRoute.h"
 #include "packages/minimap/MinimapView.h"
 #include "packages/tween/Tween.h"
+#include "packages/vehicle/Vehicle.h"
 
 namespace hr {
 
-OneShotEvent GameController::OnAfterSitTruck;
-OneShotEvent GameController::OnAfterConnectTrailer;
+OneShotEvent<> GameController::OnAfterSitTruck;
+OneShotEvent<> GameController::OnAfterConnectTrailer;
 
 namespace {
 
@@ -39,6 +40,18 @@ void PlaceAt(SceneObject* obj, SceneObject* marker) {
 }
 
 }  // namespace
+
+void GameController::OnEnable() {
+    Vehicle::onTrailerConnected.Subscribe(this, &GameController::TrailerConnected);
+}
+
+void GameController::OnDisable() {
+    Vehicle::onTrailerConnected.Unsubscribe(this, &GameController::TrailerConnected);
+}
+
+void GameController::TrailerConnected(Vehicle&, Trailer&) {
+    RaiseAfterConnectTrailer();
+}
 
 void GameController::OnStart() {
     levelNo = GameManager::GetOrCreate("GameController").currentLevel;
@@ -97,10 +110,10 @@ void GameController::StopTyping() {
 }
 
 void GameController::DelaySetObjective(const std::string& objective) {
-    StartSequence(_DelaySetObjective(objective));
+    StartSequence(DelaySetObjectiveSequence(objective));
 }
 
-Sequence GameController::_DelaySetObjective(std::string objective) {
+Sequence GameController::DelaySetObjectiveSequence(std::string objective) {
     co_await WaitSeconds{4};
     SetObjective(objective);
 }
@@ -191,11 +204,11 @@ void GameController::LevelFailed() {
     Log::Info("GameController: LevelFailed (level " + std::to_string(levelNo + 1) + ")");
 }
 
-void GameController::_OnAfterSitTruck() {
+void GameController::RaiseAfterSitTruck() {
     OnAfterSitTruck.Raise();
 }
 
-void GameController::_OnAfterConnectTrailer() {
+void GameController::RaiseAfterConnectTrailer() {
     OnAfterConnectTrailer.Raise();
 }
 

@@ -27,6 +27,8 @@ class MinimapView;
 class Registry;
 class SceneObject;
 class Text;
+class Trailer;
+class Vehicle;
 
 // The scene-load fields (NextScene, PreviousScene, loadingScreen, async) come from the shared
 // load piece every screen uses; Next, Restart and Home load through it.
@@ -64,11 +66,13 @@ class GameController : public SceneLoadScreen {
     int levelNo = 0;
     int bonusCount = 3;
     Handle<SceneObject> trailerSpwanPoint;
-    static OneShotEvent OnAfterSitTruck;
-    static OneShotEvent OnAfterConnectTrailer;
+    static OneShotEvent<> OnAfterSitTruck;
+    static OneShotEvent<> OnAfterConnectTrailer;
     bool timerOn = true;
     float timeLeft = kStartTime;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void OnStart() override;
     void OnUpdate() override;
 
@@ -92,14 +96,20 @@ class GameController : public SceneLoadScreen {
     void LevelWin();
     void LevelFailed();
 
-    static void _OnAfterSitTruck();
-    static void _OnAfterConnectTrailer();
+    // The raisers the game's rules call `_OnAfterSitTruck` and `_OnAfterConnectTrailer` (a
+    // leading underscore before a capital is reserved in C++). Each calls the event's live
+    // subscribers in order, then removes them all.
+    static void RaiseAfterSitTruck();
+    static void RaiseAfterConnectTrailer();
 
     /// The countdown display of `t` seconds: the started second, "{0:00}:{1:00}".
     static std::string FormatTime(float t);
 
   private:
-    Sequence _DelaySetObjective(std::string objective);
+    Sequence DelaySetObjectiveSequence(std::string objective);  // the rules' `_DelaySetObjective`
+    // The vehicle package's coupling hook: while the controller is live, every coupling raises
+    // OnAfterConnectTrailer.
+    void TrailerConnected(Vehicle& truck, Trailer& trailer);
     Sequence BlackScreenInOut();
     void FollowOnMinimap(SceneObject* target);
     void StopTyping();

@@ -8,8 +8,6 @@
 #include "game/level/PlayableDirectorHandler.h"
 #include "game/level/Trailers.h"
 #include "game/level/Tutorial.h"
-#include "packages/vehicle/Trailer.h"
-#include "packages/vehicle/Vehicle.h"
 
 namespace hr {
 
@@ -22,8 +20,6 @@ void RegisterLevelComponents(Registry& r) {
     PlayableDirectorHandler::Register(r);
     Tutorial::Register(r);
     MinimapItemFollowRotation::Register(r);
-    // The truck's fifth wheel tells the level's zones through the controller's static event.
-    Vehicle::onTrailerConnected = &GameController::_OnAfterConnectTrailer;
 }
 
 }  // namespace hr

@@ -280,13 +280,17 @@ bool AdSandbox::ShowFullScreen(Network n, Format f, std::function<void(Outcome)>
         AddLabel(panel,
                  std::string("Test ad - network ") + (n == Network::A ? "A" : "B") + " " + FormatName(f), 36);
         const char* names[] = {"Complete", "Skip", "Close"};
-        const Outcome outcomes[] = {Outcome::Complete, Outcome::Skip, Outcome::Close};
+        // Listeners capture nothing; each button finishes the ad its own way.
+        using Click = void (*)(Button&);
+        const Click clicks[] = {[](Button&) { AdSandbox::Current().Finish(Outcome::Complete); },
+                                [](Button&) { AdSandbox::Current().Finish(Outcome::Skip); },
+                                [](Button&) { AdSandbox::Current().Finish(Outcome::Close); }};
         for (int i = 0; i < 3; ++i) {
             SceneObject& b = AddRect(panel, names[i], {0.5f, 1}, {0.5f, 1}, {0.5f, 1},
                                      {-220.0f + 220.0f * i, -40}, {200, 70});
             b.AddComponent<Image>().color = {0.75f, 0.8f, 0.95f, 1};
-            const Outcome o = outcomes[i];
-            b.AddComponent<Button>().AddListener([o] { AdSandbox::Current().Finish(o); });
+            Button& button = b.AddComponent<Button>();
+            button.AddListener(&button, clicks[i]);
             AddLabel(b, names[i], 28);
         }
     }
@@ -365,7 +369,8 @@ void AdSandbox::ShowConsentForm(std::function<void()> dismissed) {
         AddLabel(panel, "Test consent form", 36);
         SceneObject& b = AddRect(panel, "Close", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {200, 70});
         b.AddComponent<Image>().color = {0.75f, 0.8f, 0.95f, 1};
-        b.AddComponent<Button>().AddListener([] { AdSandbox::Current().DismissConsentForm(); });
+        Button& close = b.AddComponent<Button>();
+        close.AddListener(&close, [](Button&) { AdSandbox::Current().DismissConsentForm(); });
         AddLabel(b, "Close", 28);
     }
 }

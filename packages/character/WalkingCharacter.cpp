@@ -23,7 +23,7 @@ void WalkingCharacter::Register(Registry& r) {
 Vec2 WalkingCharacter::WantedDirection() const {
     const Engine* e = Engine::CurrentOrNull();
     if (!e) return {};
-    Vec2 d{e->input.Axis("steer"), e->input.Axis("throttle")};
+    Vec2 d{e->input.Axis(Control::Steer), e->input.Axis(Control::Throttle)};
     const float len = d.Length();
     return len > 1 ? d * (1 / len) : d;  // diagonals are no faster
 }

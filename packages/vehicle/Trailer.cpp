@@ -34,6 +34,10 @@ const std::vector<Handle<Trailer>>& Trailer::Active() {
     return list;
 }
 
+Vehicle* Trailer::CoupledTo() const {
+    return truck_.Get();
+}
+
 Rigidbody* Trailer::Body() const {
     return GetComponent<Rigidbody>();
 }

@@ -29,8 +29,8 @@ class Trailer : public Component, public StepListener {
     static const std::vector<Handle<Trailer>>& Active();
 
     Rigidbody* Body() const;
-    Vehicle* CoupledTo() const { return truck_.Get(); }
-    bool IsCoupled() const { return truck_.Get() != nullptr; }
+    Vehicle* CoupledTo() const;
+    bool IsCoupled() const { return CoupledTo() != nullptr; }
     void Uncouple();
     Vec2 KingpinPosition() const;
 

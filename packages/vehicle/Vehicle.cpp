@@ -15,7 +15,7 @@ namespace hr {
 
 using tyres::Dot;
 
-std::function<void()> Vehicle::onTrailerConnected;
+MulticastEvent<Vehicle&, Trailer&> Vehicle::onTrailerConnected;
 
 namespace {
 
@@ -46,7 +46,7 @@ void Vehicle::SetActivePlayerVehicle(Vehicle* v) {
 
 void Vehicle::ResetStatics() {
     ActiveHandle() = {};
-    onTrailerConnected = nullptr;
+    onTrailerConnected.Clear();
 }
 
 void Vehicle::Register(Registry& r) {
@@ -124,10 +124,10 @@ Vehicle::Controls Vehicle::ReadControls() const {
     Engine* e = Engine::CurrentOrNull();
     if (!e || !engineRunning || ActivePlayerVehicle() != this) return c;
     const TouchControls& touch = VehicleSettings::Touch();
-    c.throttle = std::clamp(e->input.Axis("throttle") + touch.Throttle(), -1.0f, 1.0f);
-    c.steer =
-        std::clamp(e->input.Axis("steer") + touch.Steer(VehicleSettings::GetControlMode()), -1.0f, 1.0f);
-    c.brake = std::clamp(e->input.Axis("brake") + touch.Handbrake(), 0.0f, 1.0f);
+    c.throttle = std::clamp(e->input.Axis(Control::Throttle) + touch.Throttle(), -1.0f, 1.0f);
+    c.steer = std::clamp(e->input.Axis(Control::Steer) + touch.Steer(VehicleSettings::GetControlMode()),
+                         -1.0f, 1.0f);
+    c.brake = std::clamp(e->input.Axis(Control::Brake) + touch.Handbrake(), 0.0f, 1.0f);
     return c;
 }
 
@@ -237,7 +237,7 @@ void Vehicle::Coupled(JointId id, Handle<Trailer> trailer) {
     trailer_ = t;
     t->truck_ = this;
     t->joint_ = id;
-    if (onTrailerConnected) onTrailerConnected();
+    onTrailerConnected.Raise(*this, *t);
 }
 
 void Vehicle::DetachTrailer() {

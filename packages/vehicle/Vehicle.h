@@ -12,11 +12,11 @@
 // Coupling: when the hitch (at `hitchOffset`) of the active player vehicle comes within
 // `couplingReach` of the kingpin of an active Trailer, slower than `maxCouplingSpeed` and not
 // turned past the articulation limit, the two are joined by a hinge after the physics step, and
-// then `onTrailerConnected` is called, once per coupling.
+// then `onTrailerConnected` is raised, once per coupling.
 #include <cstdint>
-#include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Events.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -58,14 +58,14 @@ class Vehicle : public Component, public StepListener {
     /// theirs is 0: the truck rides under the front of its trailer, so they must not collide.
     static constexpr std::int16_t kTrainCollisionGroup = -20;
 
-    /// Called after a trailer has been coupled to a truck. The game points it at its own
-    /// handler; empty calls nothing.
-    static std::function<void()> onTrailerConnected;
+    /// Raised after a trailer has been coupled to a truck, with both, once the hinge is in
+    /// place. The game's handler subscribes to it; a handler whose owner has gone is dropped.
+    static MulticastEvent<Vehicle&, Trailer&> onTrailerConnected;
 
     /// The vehicle the player drives now; nullptr when none.
     static Vehicle* ActivePlayerVehicle();
     static void SetActivePlayerVehicle(Vehicle* v);
-    /// No active vehicle and no hook (tests, a new session).
+    /// No active vehicle and no trailer-connected subscribers (tests, a new session).
     static void ResetStatics();
 
     static void Register(Registry& r);

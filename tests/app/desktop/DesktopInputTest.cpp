@@ -62,13 +62,13 @@ TEST(DesktopPad, SticksTriggersAndButtonsBecomeTheGamesControls) {
 TEST(DesktopPad, ControlsReachTheGameThroughTheInputMap) {
     Input input;
     ApplyPad(input, {0.5f, -1, 1, 1, false});
-    EXPECT_FLOAT_EQ(input.Axis("throttle"), 0.5f);
-    EXPECT_FLOAT_EQ(input.Axis("steer"), -1);
-    EXPECT_FLOAT_EQ(input.Axis("brake"), 1);
-    EXPECT_TRUE(input.Pressed("interact"));
+    EXPECT_FLOAT_EQ(input.Axis(Control::Throttle), 0.5f);
+    EXPECT_FLOAT_EQ(input.Axis(Control::Steer), -1);
+    EXPECT_FLOAT_EQ(input.Axis(Control::Brake), 1);
+    EXPECT_TRUE(input.Pressed(Control::Interact));
     ApplyPad(input, {});  // unplugged
-    EXPECT_FLOAT_EQ(input.Axis("throttle"), 0);
-    EXPECT_FALSE(input.Pressed("interact"));
+    EXPECT_FLOAT_EQ(input.Axis(Control::Throttle), 0);
+    EXPECT_FALSE(input.Pressed(Control::Interact));
 }
 
 // Counts what the pointer does to its object, like a hold-to-press control.
@@ -77,6 +77,13 @@ class HoldProbe : public Component {
     int downs = 0, ups = 0;
     void OnPointerDown() override { ++downs; }
     void OnPointerUp() override { ++ups; }
+};
+
+// Notes each tap its button hears, by the button's path.
+class TapLog : public Component {
+  public:
+    std::vector<std::string>* taps = nullptr;
+    void Tapped() { taps->push_back(Object().Path()); }
 };
 
 constexpr const char* kControls = R"({ "objects": [
@@ -101,8 +108,11 @@ class PointerTest : public DesktopFixture {
   protected:
     PointerTest() {
         Load(kControls);
-        for (const char* b : {"/Hud/Go", "/Hud/Locked"})
-            Obj(b).GetComponent<Button>()->AddListener([this, b] { taps.push_back(b); });
+        for (const char* b : {"/Hud/Go", "/Hud/Locked"}) {
+            TapLog& log = Obj(b).AddComponent<TapLog>();
+            log.taps = &taps;
+            Obj(b).GetComponent<Button>()->AddListener(&log, &TapLog::Tapped);
+        }
         wrench = &Obj("/Hud/Wrench").AddComponent<HoldProbe>();
         go = &Obj("/Hud/Go").AddComponent<HoldProbe>();
     }

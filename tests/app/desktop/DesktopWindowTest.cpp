@@ -18,12 +18,18 @@ class InputProbe : public Component {
     int downs = 0, ups = 0;
     void OnUpdate() override {
         const Input& in = Engine::Current().input;
-        interact.push_back(in.Pressed("interact"));
+        interact.push_back(in.Pressed(Control::Interact));
         escape.push_back(in.KeyDown(Key::Escape));
-        throttle.push_back(in.Axis("throttle"));
+        throttle.push_back(in.Axis(Control::Throttle));
     }
     void OnPointerDown() override { ++downs; }
     void OnPointerUp() override { ++ups; }
+};
+
+class TapCounter : public Component {
+  public:
+    int* taps = nullptr;
+    void Tapped() { ++*taps; }
 };
 
 constexpr const char* kHud = R"({ "objects": [
@@ -49,7 +55,9 @@ class DesktopWindowTest : public DesktopFixture {
         }
         Load(kHud);
         probe = &Obj("/Hud/Pedal").AddComponent<InputProbe>();
-        Obj("/Hud/Go").GetComponent<Button>()->AddListener([this] { ++taps; });
+        TapCounter& counter = Obj("/Hud/Go").AddComponent<TapCounter>();
+        counter.taps = &taps;
+        Obj("/Hud/Go").GetComponent<Button>()->AddListener(&counter, &TapCounter::Tapped);
         std::string error;
         window = DesktopWindow::Open(engine, kFixtureContent, false, error);
         EXPECT_TRUE(window) << error;

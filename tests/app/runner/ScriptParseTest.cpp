@@ -30,6 +30,7 @@ TEST(ScriptParse, CommandsAndTheirArguments) {
         {"press /Canvas/Hold", Kind::Press, "/Canvas/Hold", ""},
         {"release /Canvas/Hold", Kind::Release, "/Canvas/Hold", ""},
         {"key Space down", Kind::Key, "", "Space"},
+        {"hold steer -1", Kind::Hold, "", "steer"},
         {"call /Canvas/Title Text.SetText \"Hi\"", Kind::Call, "/Canvas/Title", "Text.SetText"},
         {"call /Canvas/Panel SetActive false", Kind::Call, "/Canvas/Panel", "SetActive"},
         {"expect text /Canvas/Title \"Hi\"", Kind::ExpectText, "/Canvas/Title", ""},
@@ -58,6 +59,7 @@ TEST(ScriptParse, CommandsAndTheirArguments) {
     EXPECT_EQ(ParseOne("frames 12").count, 12);
     EXPECT_TRUE(ParseOne("key e down").flag);
     EXPECT_FALSE(ParseOne("key e up").flag);
+    EXPECT_DOUBLE_EQ(ParseOne("hold Throttle 0.25").number, 0.25);
     EXPECT_TRUE(ParseOne("expect active /A yes").flag);
     EXPECT_EQ(ParseOne("expect pref coin -5").count, -5);
     EXPECT_TRUE(ParseOne("expect pref tut1 none").flag);
@@ -116,7 +118,11 @@ TEST(ScriptParse, EveryErrorIsReportedWithItsLine) {
         {"frames 1.5", "whole number"},
         {"tap Canvas/Play", "not an object path"},
         {"tap /Canvas/Play extra", "usage: tap PATH"},
-        {"key shift down", "unknown key 'shift'"},
+        {"key shift down", "unknown key 'shift' (up, down, left, right, w, a, s, d, space, e, escape)"},
+        {"hold gas 1", "unknown control 'gas' (throttle, steer, brake, interact)"},
+        {"hold steer 1.5", "from -1 to 1, got 1.5"},
+        {"hold steer nan", "from -1 to 1, got nan"},
+        {"hold steer", "usage: hold CONTROL VALUE"},
         {"key e pressed", "usage: key NAME down|up"},
         {"call /A", "usage: call PATH"},
         {"expect", "expect what?"},

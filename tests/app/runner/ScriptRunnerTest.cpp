@@ -80,6 +80,9 @@ constexpr const char* kScene = R"({ "objects": [
       { "name": "Locked", "components": [
           { "type": "RectTransform", "anchoredPosition": [0, 200], "sizeDelta": [200, 80] },
           { "type": "Button", "interactable": false, "onClick": [ { "target": "/Game", "call": "Add", "arg": 1 } ] } ] },
+      { "name": "Pedal", "components": [
+          { "type": "RectTransform", "anchoredPosition": [0, -200], "sizeDelta": [100, 100] },
+          { "type": "Image" }, { "type": "Probe" } ] },
       { "name": "Panel", "active": false, "children": [
           { "name": "Close", "components": [ { "type": "Button" } ] } ] } ] },
   { "name": "Cover", "active": false, "components": [ { "type": "Canvas", "sortingOrder": 5 } ], "children": [
@@ -157,13 +160,21 @@ TEST_F(Runner, TimeAdvancesInWholeFixedFrames) {
     EXPECT_TRUE(Says("[  0.550s] tap /Canvas/Play"));
 }
 
-TEST_F(Runner, PressAndReleaseReachActiveObjectsOnly) {
-    EXPECT_EQ(Run("press /Game\nframes 2\nrelease /Game\ncall /Game SetActive false\npress /Game\n"),
+TEST_F(Runner, PressAndReleaseTakeTheWindowsPath) {
+    EXPECT_EQ(Run("press /Canvas/Pedal\nframes 2\nrelease /Canvas/Pedal\n"
+                  "call /Cover SetActive true\npress /Canvas/Pedal\ncall /Cover SetActive false\n"
+                  "press /Game\n"
+                  "call /Canvas/Pedal SetActive false\npress /Canvas/Pedal\nrelease /Canvas/Pedal\n"),
               kAllHeld);
-    EXPECT_EQ(P().presses, 1);
-    EXPECT_EQ(P().releases, 1);
-    EXPECT_TRUE(Says("] press /Game\n")) << out.str();
-    EXPECT_TRUE(Says("] press /Game -> ignored: object is not active\n"));
+    const Probe& pedal = *engine.scenes.Find("/Canvas/Pedal")->GetComponent<Probe>();
+    EXPECT_EQ(pedal.presses, 1);
+    EXPECT_EQ(pedal.releases, 1);
+    EXPECT_EQ(P().presses, 0);
+    EXPECT_TRUE(Says("] press /Canvas/Pedal\n")) << out.str();
+    EXPECT_TRUE(Says("] press /Canvas/Pedal -> ignored: object is covered by /Cover/Shade\n"));
+    EXPECT_TRUE(Says("] press /Game -> ignored: object is not on a canvas"));
+    EXPECT_TRUE(Says("] press /Canvas/Pedal -> ignored: object is not active\n"));
+    EXPECT_TRUE(Says("] release /Canvas/Pedal -> ignored: object is not active\n"));
 }
 
 TEST_F(Runner, AGameThatQuitRunsNoMoreFrames) {
@@ -277,10 +288,15 @@ TEST_F(Runner, FieldsCompareByKindWithATolerantEyeForNumbers) {
     EXPECT_TRUE(Says("-> FAIL t.script:1: expected 2, got 1.5\n")) << out.str();
 }
 
-TEST_F(Runner, KeysStayHeldUntilReleased) {
+TEST_F(Runner, KeysAndControlsStayHeldUntilReleased) {
     EXPECT_EQ(Run("frames 1\nkey space down\nframes 5\nkey space up\nframes 5\n"), kAllHeld);
     EXPECT_EQ(P().heldFrames, 5);
     EXPECT_FALSE(engine.input.KeyDown(Key::Space));
+    // A held control is a controller's stick: it adds to the keys and stays until set to 0.
+    EXPECT_EQ(Run("hold throttle -0.5\nkey w down\nframes 3\n"), kAllHeld);
+    EXPECT_FLOAT_EQ(engine.input.Axis(Control::Throttle), 0.5f);
+    EXPECT_EQ(Run("key w up\nhold Throttle 0\n"), kAllHeld);
+    EXPECT_FLOAT_EQ(engine.input.Axis(Control::Throttle), 0);
 }
 
 TEST_F(Runner, PrefsLogsAndAddresses) {

@@ -12,12 +12,14 @@ namespace {
 struct Listener : Component {
     std::vector<std::string>* log = nullptr;
     std::string id;
-    OneShotEvent* once = nullptr;
-    MulticastEvent* multi = nullptr;
+    OneShotEvent<>* once = nullptr;
+    MulticastEvent<>* multi = nullptr;
+    Listener* other = nullptr;
     void Hear() { log->push_back(id); }
     void HearAndSubscribeAgain() {
         log->push_back(id + "+");
         once->Subscribe(this, &Listener::Hear);
+        multi->Subscribe(this, &Listener::Hear);
     }
     void HearAndRaiseAgain() {
         log->push_back(id + "!");
@@ -27,7 +29,7 @@ struct Listener : Component {
         log->push_back(id + "-");
         multi->Unsubscribe(other, &Listener::Hear);
     }
-    Listener* other = nullptr;
+    void Took(int n, const std::string& what) { log->push_back(id + ":" + std::to_string(n) + what); }
 };
 
 class Events : public ::testing::Test {
@@ -45,11 +47,15 @@ class Events : public ::testing::Test {
         l.multi = &multi;
         return l;
     }
+    void Kill(Listener& l) {
+        engine.Destroy(l.Object());
+        engine.Frame(1.0 / 60);
+    }
     Engine engine;
     Scene* scene;
     std::vector<std::string> log;
-    OneShotEvent once;
-    MulticastEvent multi;
+    OneShotEvent<> once;
+    MulticastEvent<> multi;
 };
 
 TEST_F(Events, OneShotCallsInOrderThenForgetsEveryone) {
@@ -64,12 +70,22 @@ TEST_F(Events, OneShotCallsInOrderThenForgetsEveryone) {
     EXPECT_EQ(log.size(), 3u);
 }
 
-TEST_F(Events, OneShotSubscriberAddedDuringARaiseIsNotCalledAndIsRemoved) {
+TEST_F(Events, SubscriberAddedDuringARaiseIsNotCalledByIt) {
+    // One-shot: it is removed with the rest. Multicast: it stays for the next raise.
     Listener& a = Make("a");
     once.Subscribe(&a, &Listener::HearAndSubscribeAgain);
     once.Raise();
     EXPECT_EQ(log, (std::vector<std::string>{"a+"}));
     EXPECT_EQ(once.Count(), 0u);
+
+    log.clear();
+    multi.Clear();
+    multi.Subscribe(&a, &Listener::HearAndSubscribeAgain);
+    multi.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"a+"}));
+    log.clear();
+    multi.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"a+", "a"}));
 }
 
 TEST_F(Events, OneShotRaisedAgainFromInsideARaiseFinishesTheOuterListSafely) {
@@ -82,18 +98,19 @@ TEST_F(Events, OneShotRaisedAgainFromInsideARaiseFinishesTheOuterListSafely) {
     EXPECT_EQ(once.Count(), 0u);
 }
 
-TEST_F(Events, DestroyedSubscribersAreSkipped) {
+TEST_F(Events, ADeadOwnerIsSkippedAndDropped) {
     Listener& a = Make("a");
     Listener& b = Make("b");
     once.Subscribe(&a, &Listener::Hear);
     once.Subscribe(&b, &Listener::Hear);
     multi.Subscribe(&a, &Listener::Hear);
     multi.Subscribe(&b, &Listener::Hear);
-    engine.Destroy(a.Object());
-    engine.Frame(1.0 / 60);
+    multi.Subscribe(&a, [](Listener& l) { l.log->push_back(l.id + "()"); });
+    Kill(a);
     once.Raise();
     multi.Raise();
     EXPECT_EQ(log, (std::vector<std::string>{"b", "b"}));
+    EXPECT_EQ(multi.Count(), 1u) << "both of a's entries are dropped";
 }
 
 TEST_F(Events, MulticastKeepsDuplicatesAndRemovesTheLastEqualEntry) {
@@ -102,11 +119,26 @@ TEST_F(Events, MulticastKeepsDuplicatesAndRemovesTheLastEqualEntry) {
     multi.Subscribe(&a, &Listener::Hear);
     multi.Subscribe(&b, &Listener::Hear);
     multi.Subscribe(&a, &Listener::Hear);
+    multi.Subscribe(&b, &Listener::HearAndRaiseAgain);
     multi.Unsubscribe(&a, &Listener::Hear);
+    multi.Unsubscribe(&b, &Listener::HearAndRaiseAgain);
     multi.Raise();
-    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
-    multi.Unsubscribe(&a, &Listener::HearAndSubscribeAgain);  // not subscribed: nothing changes
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));  // the first a stayed, ahead of b
+    // Not equal: another member, the same member of another owner, a function in its place.
+    multi.Unsubscribe(&a, &Listener::HearAndSubscribeAgain);
+    Listener& c = Make("c");
+    multi.Unsubscribe(&c, &Listener::Hear);
+    multi.Unsubscribe(&a, [](Listener&) {});
     EXPECT_EQ(multi.Count(), 2u);
+
+    // A function subscriber is equal to itself only.
+    log.clear();
+    auto loud = [](Listener& l) { l.log->push_back(l.id + "!"); };
+    multi.Subscribe(&b, loud);
+    multi.Subscribe(&b, [](Listener& l) { l.log->push_back(l.id + "?"); });
+    multi.Unsubscribe(&b, loud);
+    multi.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "b?"}));
 }
 
 TEST_F(Events, MulticastRaiseRunsTheListAsItStoodWhenItBegan) {
@@ -120,6 +152,33 @@ TEST_F(Events, MulticastRaiseRunsTheListAsItStoodWhenItBegan) {
     log.clear();
     multi.Raise();
     EXPECT_EQ(log, (std::vector<std::string>{"a-"}));
+}
+
+TEST_F(Events, ArgumentsReachEverySubscriber) {
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    MulticastEvent<int, const std::string&> typed;
+    OneShotEvent<int, const std::string&> typedOnce;
+    typed.Subscribe(&a, &Listener::Took);
+    typed.Subscribe(&b, [](Listener& l, int n, const std::string& what) { l.Took(n * 10, what); });
+    typedOnce.Subscribe(&b, &Listener::Took);
+    const std::string what = " crates";
+    typed.Raise(3, what);
+    typedOnce.Raise(4, what);
+    typedOnce.Raise(5, what);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:3 crates", "b:30 crates", "b:4 crates"}));
+}
+
+TEST_F(Events, AComponentOfADerivedTypeSubscribesABaseMember) {
+    struct Loud : Listener {};
+    Loud& l = scene->AddRoot("loud").AddComponent<Loud>();
+    l.log = &log;
+    l.id = "loud";
+    multi.Subscribe(&l, &Listener::Hear);
+    multi.Raise();
+    multi.Unsubscribe(&l, &Listener::Hear);
+    multi.Raise();
+    EXPECT_EQ(log, (std::vector<std::string>{"loud"}));
 }
 
 TEST(MainThreadQueue, CallbacksFromOtherThreadsRunOnTheDrainingThreadInOrder) {

@@ -27,7 +27,7 @@ class TestScreen : public SceneLoadScreen {
     void Next() { LoadScene(NextScene); }
     void Back() { LoadScene(PreviousScene); }
     void Go(Scenes s) { LoadScene(s); }
-    void GoByName(const std::string& name) { StartSequence(_LoadScene(name)); }
+    void GoByName(const std::string& name) { StartSequence(LoadSceneSequence(name)); }
 };
 
 class SceneLoad : public ::testing::Test {

@@ -55,8 +55,8 @@ struct StaticEvent {
     const char* heard;
 };
 const StaticEvent kEvents[] = {
-    {"sit in truck", &GameController::_OnAfterSitTruck, "sat"},
-    {"trailer connected", &GameController::_OnAfterConnectTrailer, "coupled"},
+    {"sit in truck", &GameController::RaiseAfterSitTruck, "sat"},
+    {"trailer connected", &GameController::RaiseAfterConnectTrailer, "coupled"},
 };
 
 TEST_F(ParkingPointTest, EachEnableServesOneRaise) {
@@ -90,7 +90,7 @@ TEST_F(ParkingPointTest, SubscribersRunInOrderAndADisabledZoneStillRuns) {
     Zone().SetActive(false);
     Zone().SetActive(true);
     Zone().SetActive(false);
-    GameController::_OnAfterSitTruck();
+    GameController::RaiseAfterSitTruck();
     EXPECT_EQ(Heard(), (Calls{"other sat", "sat"}));
     EXPECT_FALSE(Zone().ActiveSelf()) << "running its list does not switch the zone on";
 }
@@ -99,8 +99,8 @@ TEST_F(ParkingPointTest, AZoneDestroyedBeforeTheRaiseIsSkipped) {
     engine.Destroy(Zone());
     engine.Frame(kFrame);
     ASSERT_EQ(engine.scenes.Find("/Zone"), nullptr);
-    GameController::_OnAfterSitTruck();
-    GameController::_OnAfterConnectTrailer();
+    GameController::RaiseAfterSitTruck();
+    GameController::RaiseAfterConnectTrailer();
     EXPECT_EQ(Heard(), Calls{"other sat"});
     EXPECT_EQ(GameController::OnAfterSitTruck.Count(), 0u);
 }

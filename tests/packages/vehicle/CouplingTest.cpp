@@ -9,15 +9,23 @@ namespace {
 
 // The truck at the origin faces +y with its hitch 1.6 m behind; a trailer facing the same way
 // with its kingpin `gap` metres behind the hitch.
+// The game's side of the coupling hook, as a component of the scene would hold it.
+struct CouplingEar : Component {
+    int connected = 0;
+    bool coupledWhenTold = false;
+    Trailer* told = nullptr;
+    void Heard(Vehicle& truck, Trailer& trailer) {
+        ++connected;
+        // The game's handler runs once the hinge is in place.
+        coupledWhenTold = truck.CoupledTrailer() == &trailer && Vehicle::ActivePlayerVehicle() == &truck;
+        told = &trailer;
+    }
+};
+
 class CouplingTest : public VehicleTest {
   protected:
-    CouplingTest() {
-        Vehicle::onTrailerConnected = [this] {
-            ++connected;
-            // The game's handler runs once the hinge is in place.
-            Vehicle* v = Vehicle::ActivePlayerVehicle();
-            coupledWhenTold = v && v->CoupledTrailer() != nullptr;
-        };
+    CouplingTest() : ear(engine.scenes.Active()->AddRoot("Game").AddComponent<CouplingEar>()) {
+        Vehicle::onTrailerConnected.Subscribe(&ear, &CouplingEar::Heard);
     }
     Trailer& Behind(float gap, float rotation = 0, bool active = true) {
         const Vec2 kingpin{0, -1.6f - gap};
@@ -30,7 +38,7 @@ class CouplingTest : public VehicleTest {
         if (throttle == -1)
             engine.input.SetKey(Key::Down, true);
         else
-            engine.input.SetPadAxis("throttle", throttle);
+            engine.input.SetPadAxis(Control::Throttle, throttle);
         for (int i = 0; i < 600 && !truck.CoupledTrailer(); ++i) {
             engine.Frame(1.0 / 60);
             if (truck.HitchPosition().y < kingpinY - 1) break;
@@ -38,8 +46,9 @@ class CouplingTest : public VehicleTest {
         engine.input.ReleaseAll();
     }
 
-    int connected = 0;
-    bool coupledWhenTold = false;
+    CouplingEar& ear;
+    int& connected = ear.connected;
+    bool& coupledWhenTold = ear.coupledWhenTold;
 };
 
 TEST_F(CouplingTest, ReversingSlowlyOntoTheTrailerCouplesItAndTellsTheGameOnce) {
@@ -50,6 +59,7 @@ TEST_F(CouplingTest, ReversingSlowlyOntoTheTrailerCouplesItAndTellsTheGameOnce) 
     EXPECT_EQ(trailer.CoupledTo(), &truck);
     EXPECT_EQ(connected, 1);
     EXPECT_TRUE(coupledWhenTold);
+    EXPECT_EQ(ear.told, &trailer);
     EXPECT_EQ(world->JointCount(), 1u);
 
     // Pulling away, the trailer comes along behind, kingpin on the hitch.
@@ -161,13 +171,15 @@ TEST_F(CouplingTest, TheGamesHandlerMaySwitchTheTrailerOff) {
     // The level's handler may bring another trailer into play, switching this one off.
     Vehicle& truck = Truck();
     Trailer& trailer = Behind(1.2f);
-    Vehicle::onTrailerConnected = [&] {
-        ++connected;
-        trailer.Object().SetActive(false);
-    };
+    Vehicle::onTrailerConnected.Clear();
+    Vehicle::onTrailerConnected.Subscribe(&ear, [](CouplingEar& e, Vehicle&, Trailer& t) {
+        ++e.connected;
+        t.Object().SetActive(false);
+    });
     ReverseOnto(truck, -2.8f);
     engine.Frames(5);
     EXPECT_EQ(connected, 1);
+    EXPECT_FALSE(trailer.Object().ActiveSelf());
     EXPECT_EQ(truck.CoupledTrailer(), nullptr);
     EXPECT_EQ(world->JointCount(), 0u);
 }
