@@ -23,6 +23,7 @@ struct OverrideNote {
 
 struct PendingFields {
     Component* component;
+    const ComponentType* ctype;
     const json* data;  // the component's JSON object (kept alive by the loader's documents)
     std::string file, object, type;
     SceneObject* instanceRoot = nullptr;  // the innermost prefab instance around the object
@@ -292,14 +293,14 @@ class Builder {
             return;
         }
         const std::string type = c["type"].get<std::string>();
-        std::unique_ptr<Component> comp = registry_.Create(type);
-        if (!comp) {
-            const ComponentType* t = registry_.Find(type);
+        const ComponentType* t = registry_.Find(type);
+        if (!t || !t->placeable) {
             errors_.push_back({file, at, type, "",
                                t ? "'" + type + "' is a base type; place a type that derives from it"
                                  : "unknown component type '" + type + "'"});
             return;
         }
+        std::unique_ptr<Component> comp = t->create();
         if (c.contains("enabled")) {
             if (c["enabled"].is_boolean()) {
                 if (!c["enabled"].get<bool>()) comp->SetEnabled(false);
@@ -308,12 +309,12 @@ class Builder {
             }
         }
         Component& ref = obj.AddComponent(std::move(comp), type);
-        pending_.push_back({&ref, &c, file, at, type, instanceRoot});
+        pending_.push_back({&ref, t, &c, file, at, type, instanceRoot});
     }
 
     void ApplyFields() {
         for (PendingFields& p : pending_) {
-            const ComponentType* t = registry_.Find(p.type);
+            const ComponentType* t = p.ctype;
             ctx_.file = p.file;
             ctx_.object = p.object;
             ctx_.component = p.type;
