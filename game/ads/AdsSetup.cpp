@@ -7,7 +7,7 @@
 #include "game/ads/BigBanner.h"
 #include "game/ads/GDPRScript.h"
 #include "game/ads/MyAdsManager.h"
-#include "packages/ads_a/Sandbox.h"
+#include "packages/ad_sandbox/AdSandbox.h"
 #include "packages/ads_b/NetworkB.h"
 
 namespace hr {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "packages/ads_a/Sandbox.h"
+#include "packages/ad_sandbox/AdSandbox.h"
 
 namespace hr {
 class Trackable;

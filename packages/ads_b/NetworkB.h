@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "packages/ads_a/Sandbox.h"
+#include "packages/ad_sandbox/AdSandbox.h"
 
 namespace hr::ads_b {
 

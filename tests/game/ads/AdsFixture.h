@@ -16,7 +16,7 @@
 #include "game/ads/AdsSetup.h"
 #include "game/ads/AppOpenAds.h"
 #include "game/ads/MyAdsManager.h"
-#include "packages/ads_a/Sandbox.h"
+#include "packages/ad_sandbox/AdSandbox.h"
 #include "packages/ads_b/NetworkB.h"
 
 namespace hr::testing {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
-#include "packages/ads_a/Sandbox.h"
+#include "packages/ad_sandbox/AdSandbox.h"
 #include "packages/consent/Consent.h"
 
 namespace hr::consent {

@@ -1,4 +1,4 @@
-#include "packages/ads_a/Sandbox.h"
+#include "packages/ad_sandbox/AdSandbox.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
-#include "packages/ads_a/Sandbox.h"
+#include "packages/ad_sandbox/AdSandbox.h"
 
 namespace hr::sandbox {
 namespace {
