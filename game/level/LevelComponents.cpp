@@ -22,8 +22,11 @@ void RegisterLevelComponents(Registry& r) {
     PlayableDirectorHandler::Register(r);
     Tutorial::Register(r);
     MinimapItemFollowRotation::Register(r);
+}
+
+void StartLevelServices(SessionContext&) {
     // The truck's fifth wheel tells the level's zones through the controller's static event.
-    Vehicle::onTrailerConnected = &GameController::_OnAfterConnectTrailer;
+    Vehicle::SetOnTrailerConnected(&GameController::_OnAfterConnectTrailer);
 }
 
 }  // namespace hr

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/SessionContext.h"
 #include "engine/physics/Rigidbody.h"
 #include "packages/vehicle/Trailer.h"
 #include "packages/vehicle/Tyres.h"
@@ -15,13 +16,18 @@ namespace hr {
 
 using tyres::Dot;
 
-std::function<void()> Vehicle::onTrailerConnected;
-
 namespace {
 
+// What the package keeps for the session: the driven vehicle and the game's coupling hook.
+struct VehicleSession {
+    Handle<Vehicle> active;
+    std::function<void()> onTrailerConnected;
+};
+VehicleSession& Session() {
+    return SessionContext::Current().Get<VehicleSession>();
+}
 Handle<Vehicle>& ActiveHandle() {
-    static Handle<Vehicle> active;
-    return active;
+    return Session().active;
 }
 
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
@@ -44,9 +50,8 @@ void Vehicle::SetActivePlayerVehicle(Vehicle* v) {
     ActiveHandle() = v;
 }
 
-void Vehicle::ResetStatics() {
-    ActiveHandle() = {};
-    onTrailerConnected = nullptr;
+void Vehicle::SetOnTrailerConnected(std::function<void()> hook) {
+    Session().onTrailerConnected = std::move(hook);
 }
 
 void Vehicle::Register(Registry& r) {
@@ -237,7 +242,8 @@ void Vehicle::Coupled(JointId id, Handle<Trailer> trailer) {
     trailer_ = t;
     t->truck_ = this;
     t->joint_ = id;
-    if (onTrailerConnected) onTrailerConnected();
+    // A copy: the hook may set another hook while it runs.
+    if (const std::function<void()> hook = Session().onTrailerConnected) hook();
 }
 
 void Vehicle::DetachTrailer() {

@@ -12,7 +12,7 @@
 // Coupling: when the hitch (at `hitchOffset`) of the active player vehicle comes within
 // `couplingReach` of the kingpin of an active Trailer, slower than `maxCouplingSpeed` and not
 // turned past the articulation limit, the two are joined by a hinge after the physics step, and
-// then `onTrailerConnected` is called, once per coupling.
+// then the session's trailer-connected hook is called, once per coupling.
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -57,15 +57,13 @@ class Vehicle : public Component, public StepListener {
     /// theirs is 0: the truck rides under the front of its trailer, so they must not collide.
     static constexpr int kTrainCollisionGroup = -20;
 
-    /// Called after a trailer has been coupled to a truck. The game points it at its own
-    /// handler; empty calls nothing.
-    static std::function<void()> onTrailerConnected;
+    /// What the session calls after a trailer has been coupled to a truck. The game points it
+    /// at its own handler when its session starts; empty calls nothing.
+    static void SetOnTrailerConnected(std::function<void()> hook);
 
     /// The vehicle the player drives now; nullptr when none.
     static Vehicle* ActivePlayerVehicle();
     static void SetActivePlayerVehicle(Vehicle* v);
-    /// No active vehicle and no hook (tests, a new session).
-    static void ResetStatics();
 
     static void Register(Registry& r);
 

@@ -36,16 +36,10 @@ namespace {
 class StartUp : public ::testing::Test {
   protected:
     StartUp() {
-        Platform::Reset();
-        Analytics::Reset();
         RegisterUiComponents(engine.registry);
         RegisterGameCoreComponents(engine.registry);
         RegisterAdsComponents(engine.registry);
         EXPECT_TRUE(engine.scenes.Configure(HR_SOURCE_DIR "/content"));
-    }
-    ~StartUp() override {
-        Platform::Reset();
-        Analytics::Reset();
     }
     void Start() {
         ASSERT_TRUE(engine.scenes.LoadNow("Splash"));
@@ -77,9 +71,8 @@ TEST_F(StartUp, TheFirstRunPicksTheQualityByMemoryAndLaterRunsKeepTheStoredOne) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.memoryMB) + " MB, stored " + std::to_string(c.stored));
-        ScopedMemoryStore fresh;
+        SessionContext run;  // a fresh install on a fresh device
         if (c.stored != -1) PlayerPrefsManager::Quality(c.stored);
-        Platform::Reset();
         Platform::Current().systemMemoryMB = c.memoryMB;
         Platform::Current().SetQualityLevel(c.applied == 2 ? 0 : 2);  // so a missed switch shows
         Engine e;
@@ -95,7 +88,7 @@ TEST_F(StartUp, ALaterStartOnADifferentDeviceAppliesWhatTheFirstRunStored) {
     Start();
     EXPECT_EQ(PlayerPrefsManager::Quality(), 0);
 
-    Platform::Reset();
+    SessionContext::Current().Emplace<Platform>();  // another device, the same store
     Platform::Current().systemMemoryMB = 6144;
     Engine again;
     ASSERT_TRUE(BootStartUpScene(again));
@@ -113,8 +106,7 @@ TEST_F(StartUp, TheOverlayTheAdRequestAndTheSwitchFollowGameTime) {
     };
     for (const Case& c : {Case{1.0 / 60, 1}, Case{1.0 / 30, 0.5}, Case{0.05, 2}}) {
         SCOPED_TRACE("dt " + std::to_string(c.dt) + " scale " + std::to_string(c.timeScale));
-        Platform::Reset();
-        ScopedMemoryStore fresh;
+        SessionContext run;
         LogCapture lines;
         Engine e;
         ASSERT_TRUE(BootStartUpScene(e));

@@ -12,12 +12,12 @@ namespace {
 class CouplingTest : public VehicleTest {
   protected:
     CouplingTest() {
-        Vehicle::onTrailerConnected = [this] {
+        Vehicle::SetOnTrailerConnected([this] {
             ++connected;
             // The game's handler runs once the hinge is in place.
             Vehicle* v = Vehicle::ActivePlayerVehicle();
             coupledWhenTold = v && v->CoupledTrailer() != nullptr;
-        };
+        });
     }
     Trailer& Behind(float gap, float rotation = 0, bool active = true) {
         const Vec2 kingpin{0, -1.6f - gap};
@@ -161,10 +161,10 @@ TEST_F(CouplingTest, TheGamesHandlerMaySwitchTheTrailerOff) {
     // The level's handler may bring another trailer into play, switching this one off.
     Vehicle& truck = Truck();
     Trailer& trailer = Behind(1.2f);
-    Vehicle::onTrailerConnected = [&] {
+    Vehicle::SetOnTrailerConnected([&] {
         ++connected;
         trailer.Object().SetActive(false);
-    };
+    });
     ReverseOnto(truck, -2.8f);
     engine.Frames(5);
     EXPECT_EQ(connected, 1);
