@@ -27,10 +27,6 @@ Engine& Engine::Current() {
     std::fprintf(stderr, "haulroad: the session context has no engine\n");
     std::abort();
 }
-Engine* Engine::CurrentOrNull() {
-    SessionContext* c = SessionContext::CurrentOrNull();
-    return c ? c->Find<Engine>() : nullptr;
-}
 
 void Engine::AddLive(Component& c) {
     if (c.live_) return;

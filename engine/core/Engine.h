@@ -30,7 +30,10 @@ class Engine {
 
     /// The engine of the current session context.
     static Engine& Current();
-    static Engine* CurrentOrNull();
+    static Engine* CurrentOrNull() {
+        SessionContext* c = SessionContext::CurrentOrNull();
+        return c ? c->Find<Engine>() : nullptr;
+    }
     /// The session context this engine belongs to.
     SessionContext& Context() const { return *context_; }
 

@@ -4,13 +4,9 @@
 #include <cstdlib>
 
 namespace hr {
-namespace {
-// The one process-wide pointer: which session's services a call reaches.
-SessionContext* g_current = nullptr;
-}  // namespace
 
-SessionContext::SessionContext() : previous_(g_current) {
-    g_current = this;
+SessionContext::SessionContext() : previous_(current_) {
+    current_ = this;
 }
 
 SessionContext::~SessionContext() {
@@ -21,19 +17,15 @@ SessionContext::~SessionContext() {
         entries_.pop_back();
         if (e.destroy) e.destroy(e.ptr);
     }
-    g_current = previous_;
+    current_ = previous_;
 }
 
 SessionContext& SessionContext::Current() {
-    if (!g_current) {
+    if (!current_) {
         std::fprintf(stderr, "haulroad: a service was asked for with no session context made\n");
         std::abort();
     }
-    return *g_current;
-}
-
-SessionContext* SessionContext::CurrentOrNull() {
-    return g_current;
+    return *current_;
 }
 
 void SessionContext::Put(Key key, void* ptr, void (*destroy)(void*)) {

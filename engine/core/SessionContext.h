@@ -28,7 +28,7 @@ class SessionContext {
     /// The current context; a program that reaches for a service with none made stops with a
     /// message naming the mistake (a session or a test fixture is missing).
     static SessionContext& Current();
-    static SessionContext* CurrentOrNull();
+    static SessionContext* CurrentOrNull() { return current_; }
 
     /// The service of type T: the one provided, else (for a default-constructible T) a new one
     /// made now and owned by the context.
@@ -106,6 +106,8 @@ class SessionContext {
 
     std::vector<Entry> entries_;
     SessionContext* previous_ = nullptr;
+    // The one process-wide pointer: which session's services a call reaches.
+    inline static SessionContext* current_ = nullptr;
 };
 
 }  // namespace hr

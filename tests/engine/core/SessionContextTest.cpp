@@ -14,15 +14,15 @@
 namespace hr {
 namespace {
 
-std::vector<std::string>* g_ended = nullptr;  // test-local: which services ended, in order
-
 struct Counter {
     int value = 0;
 };
+// Writes into the test's list when it ends.
 template <int N>
 struct Noted {
+    std::vector<std::string>* ended = nullptr;
     ~Noted() {
-        if (g_ended) g_ended->push_back("service " + std::to_string(N));
+        if (ended) ended->push_back("service " + std::to_string(N));
     }
 };
 // A service whose end reaches for another, as a component's shutdown does.
@@ -42,30 +42,24 @@ TEST(SessionContextTest, AServiceIsMadeOnceOnFirstUseAndFindNeverMakesOne) {
 
 TEST(SessionContextTest, ProvideReplacesTheServiceWholeAndEndsTheOldOne) {
     std::vector<std::string> ended;
-    g_ended = &ended;
-    {
-        SessionContext c;
-        c.Emplace<Noted<1>>();
-        c.Provide(std::make_unique<Noted<1>>());
-        EXPECT_EQ(ended, std::vector<std::string>{"service 1"});
-        c.Remove<Noted<1>>();
-        EXPECT_EQ(ended.size(), 2u);
-        EXPECT_EQ(c.Find<Noted<1>>(), nullptr);
-    }
-    g_ended = nullptr;
+    SessionContext c;
+    c.Emplace<Noted<1>>().ended = &ended;
+    c.Provide(std::make_unique<Noted<1>>()).ended = &ended;
+    EXPECT_EQ(ended, std::vector<std::string>{"service 1"});
+    c.Remove<Noted<1>>();
+    EXPECT_EQ(ended.size(), 2u);
+    EXPECT_EQ(c.Find<Noted<1>>(), nullptr);
 }
 
 TEST(SessionContextTest, ServicesEndNewestFirstAndOneMayReachForAnotherAsItEnds) {
     std::vector<std::string> ended;
-    g_ended = &ended;
     {
         SessionContext c;
-        c.Get<Noted<1>>();
-        c.Get<Noted<2>>();
+        c.Get<Noted<1>>().ended = &ended;
+        c.Get<Noted<2>>().ended = &ended;
         c.Get<ReachesOut>();
-        c.Get<Noted<3>>();
+        c.Get<Noted<3>>().ended = &ended;
     }
-    g_ended = nullptr;
     EXPECT_EQ(ended, (std::vector<std::string>{"service 3", "service 2", "service 1"}));
 }
 
@@ -84,8 +78,8 @@ TEST(SessionContextTest, ContextsNestAndTheOuterComesBackAsItWas) {
 
 TEST(SessionContextTest, AnAttachedServiceIsNeverEndedByTheContext) {
     std::vector<std::string> ended;
-    g_ended = &ended;
     Noted<4> mine;
+    mine.ended = &ended;
     {
         SessionContext c;
         c.Attach(mine);
@@ -94,8 +88,8 @@ TEST(SessionContextTest, AnAttachedServiceIsNeverEndedByTheContext) {
         c.Detach(other);
         EXPECT_EQ(c.Find<Noted<4>>(), &mine) << "detaching another leaves it";
     }
-    EXPECT_EQ(ended, std::vector<std::string>{"service 4"}) << "only `other` ended, at its own scope's end";
-    g_ended = nullptr;
+    EXPECT_TRUE(ended.empty()) << "the context did not end what it did not own";
+    mine.ended = nullptr;
 }
 
 TEST(SessionContextTest, AnEngineJoinsItsContextAndHandsBackTheOneBefore) {
