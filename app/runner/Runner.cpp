@@ -1,13 +1,10 @@
 #include "app/runner/Runner.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 
 #include "app/Game.h"
 #include "app/runner/Script.h"
