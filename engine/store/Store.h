@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key -> int32 store. Reads of an absent key give the caller's default; every
-// write is durable before it returns (in the SQLite store). Reached through Store::Current().
+// write is durable before it returns (in the SQLite store). Reached through Store::Current(),
+// the store of the current session context.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,19 +34,20 @@ class MemoryStore final : public KeyValueStore {
     std::unordered_map<std::string, std::int32_t> values_;
 };
 
-/// The store the game uses. Until a host sets one, a process-wide memory store serves.
+/// The store the game uses: the session's. Until a host provides one, a memory store of the
+/// session serves.
 class Store {
   public:
     static KeyValueStore& Current();
-    /// `s` must outlive its use; nullptr restores the fallback memory store (emptied).
-    static void SetCurrent(KeyValueStore* s);
+    /// Makes `s` the session's store; nullptr goes back to a fresh memory store.
+    static void SetCurrent(std::unique_ptr<KeyValueStore> s);
 };
 
-/// Sets a fresh memory store as current for one scope (tests).
+/// A fresh memory store as the session's store for one scope (tests).
 class ScopedMemoryStore {
   public:
-    ScopedMemoryStore() { Store::SetCurrent(&store); }
-    ~ScopedMemoryStore() { Store::SetCurrent(nullptr); }
+    ScopedMemoryStore();
+    ~ScopedMemoryStore();
     ScopedMemoryStore(const ScopedMemoryStore&) = delete;
     ScopedMemoryStore& operator=(const ScopedMemoryStore&) = delete;
     MemoryStore store;

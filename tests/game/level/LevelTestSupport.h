@@ -1,6 +1,7 @@
 #pragma once
-// Shared set-up for the level tests: an engine with every type the level scenes use, and a
-// scene built from JSON text so each test shows only the objects it needs.
+// Shared set-up for the level tests: each makes a game session (tests/Session.h: an engine with
+// every type registered and the level's wiring done), and a scene built from JSON text so each
+// test shows only the objects it needs.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,25 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/media/Media.h"
-#include "engine/physics/Physics.h"
-#include "engine/ui/Ui.h"
-#include "game/level/LevelComponents.h"
-#include "packages/character/CharacterPackage.h"
-#include "packages/minimap/Minimap.h"
-#include "packages/vehicle/VehiclePackage.h"
+#include "tests/Session.h"
 
 namespace hr::test {
-
-inline void RegisterForLevelTests(Registry& r) {
-    RegisterUiComponents(r);
-    RegisterMediaComponents(r);
-    RegisterPhysicsComponents(r);
-    RegisterMinimapComponents(r);
-    RegisterVehicleComponents(r);
-    RegisterCharacterComponents(r);
-    RegisterLevelComponents(r);
-}
 
 /// Loads `text` as the live scene of `engine`; fails the test with every load error.
 inline Scene& LoadScene(Engine& engine, const std::string& text, const std::string& name = "Gameplay") {
