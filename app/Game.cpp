@@ -14,8 +14,10 @@
 #include "game/ads/AdsSetup.h"
 #include "game/core/CoreComponents.h"
 #include "game/level/LevelComponents.h"
+#include "game/menus/MenuComponents.h"
 #include "packages/analytics/Analytics.h"
 #include "packages/character/CharacterPackage.h"
+#include "packages/daily_rewards/DailyRewards.h"
 #include "packages/minimap/Minimap.h"
 #include "packages/vehicle/VehiclePackage.h"
 
@@ -35,9 +37,11 @@ void RegisterAllComponents(Registry& r) {
     RegisterMinimapComponents(r);
     RegisterVehicleComponents(r);
     RegisterCharacterComponents(r);
+    RegisterDailyRewardsComponents(r);
     RegisterGameCoreComponents(r);
     RegisterAdsComponents(r);
     RegisterLevelComponents(r);
+    RegisterMenuComponents(r);
 }
 
 void StartGameServices(SessionContext& context, const GameOptions& options) {

@@ -16,6 +16,35 @@ class KeyValueStore {
     virtual void SetInt(const std::string& key, std::int32_t value) = 0;
     virtual bool HasKey(const std::string& key) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
+
+    /// Writes between Begin and the matching Commit land together or not at all (keys that
+    /// belong together: coins and a bought truck's flag). Batches nest; the outermost commits.
+    /// Use StoreBatch rather than calling these by hand.
+    void Begin() {
+        if (batchDepth_++ == 0) BeginBatch();
+    }
+    void Commit() {
+        if (batchDepth_ > 0 && --batchDepth_ == 0) CommitBatch();
+    }
+
+  protected:
+    virtual void BeginBatch() {}
+    virtual void CommitBatch() {}
+
+  private:
+    int batchDepth_ = 0;
+};
+
+/// One commit for the writes of its scope.
+class StoreBatch {
+  public:
+    explicit StoreBatch(KeyValueStore& store) : store_(store) { store_.Begin(); }
+    ~StoreBatch() { store_.Commit(); }
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+  private:
+    KeyValueStore& store_;
 };
 
 /// For unit tests and as the fallback when no file store could be opened.
@@ -25,13 +54,22 @@ class MemoryStore final : public KeyValueStore {
         auto it = values_.find(key);
         return it == values_.end() ? def : it->second;
     }
-    void SetInt(const std::string& key, std::int32_t value) override { values_[key] = value; }
+    void SetInt(const std::string& key, std::int32_t value) override {
+        values_[key] = value;
+        ++writes_;
+    }
     bool HasKey(const std::string& key) override { return values_.count(key) != 0; }
-    void DeleteKey(const std::string& key) override { values_.erase(key); }
+    void DeleteKey(const std::string& key) override {
+        values_.erase(key);
+        ++writes_;
+    }
     std::size_t Size() const { return values_.size(); }
+    /// Every SetInt and DeleteKey so far, so a test can see that a change writes each key once.
+    std::size_t Writes() const { return writes_; }
 
   private:
     std::unordered_map<std::string, std::int32_t> values_;
+    std::size_t writes_ = 0;
 };
 
 /// The store the game uses: the session's. Until a host provides one, a memory store of the
