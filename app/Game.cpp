@@ -9,12 +9,15 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
 #include "game/ads/AdsSetup.h"
 #include "game/core/CoreComponents.h"
 #include "game/level/LevelComponents.h"
+#include "game/menus/MenuComponents.h"
 #include "packages/analytics/Analytics.h"
 #include "packages/character/CharacterPackage.h"
+#include "packages/daily_rewards/DailyRewards.h"
 #include "packages/minimap/Minimap.h"
 #include "packages/vehicle/VehiclePackage.h"
 
@@ -34,9 +37,16 @@ void RegisterAllComponents(Registry& r) {
     RegisterMinimapComponents(r);
     RegisterVehicleComponents(r);
     RegisterCharacterComponents(r);
+    RegisterDailyRewardsComponents(r);
     RegisterGameCoreComponents(r);
     RegisterAdsComponents(r);
     RegisterLevelComponents(r);
+    RegisterMenuComponents(r);
+}
+
+void StartGameServices(SessionContext& context, const GameOptions& options) {
+    context.Get<Platform>().headless = options.headless;
+    StartAdsServices(context, options.seed, options.ads);
 }
 
 std::vector<LoadError> CheckContent(const std::string& contentDir) {
@@ -44,6 +54,10 @@ std::vector<LoadError> CheckContent(const std::string& contentDir) {
 }
 
 std::vector<LoadError> CheckContent(const std::string& contentDir, void (*registerTypes)(Registry&)) {
+    // A context of its own: checking fills a registry and loads scenes, and must leave the
+    // session that asked (if any) as it was.
+    SessionContext scratch;
+    Log::SetStderr(false);
     Engine engine;
     registerTypes(engine.registry);
     std::vector<LoadError> errors;
@@ -73,11 +87,11 @@ std::vector<LoadError> CheckContent(const std::string& contentDir, void (*regist
 
 GameSession::GameSession(const GameOptions& options) : options_(options) {
     if (options_.contentDir.empty()) options_.contentDir = DefaultContentDir();
+    StartGameServices(context_, options_);
 }
 
 GameSession::~GameSession() {
     engine_.reset();
-    Store::SetCurrent(nullptr);
 }
 
 std::string GameSession::SaveDir() const {
@@ -99,17 +113,9 @@ bool GameSession::Start() {
     if (!Log::SetFile((fs::path(options_.savePath).parent_path() / "haulroad.log").string()))
         Log::Error("cannot open the log file beside " + options_.savePath);
     Analytics::SetOutputFile((fs::path(options_.savePath).parent_path() / "analytics.jsonl").string());
-    store_ = OpenStoreOrMemory(options_.savePath);
-    Store::SetCurrent(store_.get());
-    // The ad networks' sandbox: fills drawn from the run's seed, a preset from `--ads`.
-    std::string adsError;
-    if (!ApplyAdsOption(options_.rest, options_.seed, adsError)) {
-        std::fprintf(stderr, "haulroad: %s\n", adsError.c_str());
-        return false;
-    }
+    Store::SetCurrent(OpenStoreOrMemory(options_.savePath));
     engine_ = std::make_unique<Engine>();
     RegisterAllComponents(engine_->registry);
-    Platform::Current().headless = options_.headless;
     if (!engine_->scenes.Configure(options_.contentDir)) return false;
     const std::string first = options_.scene.empty() ? engine_->scenes.SceneNames().front() : options_.scene;
     if (!engine_->scenes.LoadNow(first)) {

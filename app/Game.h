@@ -1,29 +1,25 @@
 #pragma once
-// What both hosts share: the options they take, the registration of every component type, and
-// a session that owns the engine, the progress store and the log/analytics files for one run.
-#include <cstdint>
+// What both hosts share: the registration of every component type, the wiring a session does
+// when it starts, and the session itself: one context holding every service of one run (the
+// engine, the progress store, the platform, the log and analytics files, the ad sandbox).
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LoadContext.h"
-#include "engine/store/Store.h"
+#include "engine/core/SessionContext.h"
 
 namespace hr {
 
-struct GameOptions {
-    std::string contentDir;  // default: the content/ folder of the source tree
-    std::string savePath;    // default: $XDG_DATA_HOME/haulroad/progress.db
-    std::string scene;       // default: the first scene of the build
-    int fps = 60;
-    std::uint64_t seed = 1;
-    bool headless = false;
-    std::vector<std::string> rest;  // host-specific options
-};
-
-/// Registers every component type of the engine, the packages and the game.
+/// Registers every component type of the engine, the packages and the game, and nothing else:
+/// filling a registry changes no session.
 void RegisterAllComponents(Registry& r);
+
+/// What a session wires when it starts: the platform's mode, the ad sandbox from the seed and
+/// preset, the runner's ad and consent commands, the vehicle's coupling hook.
+void StartGameServices(SessionContext& context, const GameOptions& options);
 
 /// Loads every scene file under `contentDir` and returns every error found (empty: all good).
 /// A mistake in the registrations (a type name taken twice) is an error too, and then no scene
@@ -32,21 +28,29 @@ std::vector<LoadError> CheckContent(const std::string& contentDir);
 /// The same with another registration of the types (tests).
 std::vector<LoadError> CheckContent(const std::string& contentDir, void (*registerTypes)(Registry&));
 
+/// One run of the game. Made, it is the current session context with its services started (so
+/// a host can read a script against its commands); Start then opens the store and the scenes.
 class GameSession {
   public:
     explicit GameSession(const GameOptions& options);
     ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
     /// Validates the content, opens the store and loads the first scene. False (with the errors
     /// printed to stderr) when the game must not start.
     bool Start();
     Engine& GetEngine() { return *engine_; }
+    SessionContext& Context() { return context_; }
     const GameOptions& Options() const { return options_; }
+    /// Before Start: where the store (and the log and analytics beside it) will live.
+    void SetSavePath(std::string path) { options_.savePath = std::move(path); }
     std::string SaveDir() const;
 
   private:
     GameOptions options_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<KeyValueStore> store_;
+    SessionContext context_;          // outlives the engine: the scenes shut down inside it
+    std::unique_ptr<Engine> engine_;  // ended first
 };
 
 std::string DefaultContentDir();

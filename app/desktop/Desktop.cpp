@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 #include <vector>
 
 #include "app/desktop/DesktopWindow.h"
@@ -34,13 +33,6 @@ constexpr const char* kUsage =
     "      a game controller steers with its stick, drives with its triggers, brakes with B\n"
     "      and interacts with A\n";
 
-bool ToNumber(std::string_view text, double& out) {
-    const std::string s(text);
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && std::isfinite(out);
-}
-
 // The mixer is heard while the window is open; it is taken out again before it closes, since
 // the session's audio sources outlive it.
 struct AudioInstall {
@@ -48,7 +40,7 @@ struct AudioInstall {
     ~AudioInstall() { AudioOutput::SetBackend(nullptr); }
 };
 
-int FrameRate(const DesktopOptions& o) {
+int FrameRate(const CommandLine& o) {
     const int target = Platform::Current().targetFrameRate;
     return target > 0 ? target : (o.game.fps > 0 ? o.game.fps : 60);
 }
@@ -78,7 +70,7 @@ int OpenVideo() {
     return 0;
 }
 
-int RunWindow(const DesktopOptions& o) {
+int RunWindow(const CommandLine& o) {
     if (OpenVideo() != 0) return 1;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Error(std::string("desktop: game controllers are not available: ") + SDL_GetError());
@@ -124,68 +116,8 @@ int RunWindow(const DesktopOptions& o) {
 
 }  // namespace
 
-std::string ParseDesktopOptions(int argc, char** argv, DesktopOptions& out) {
-    bool haveAfter = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        auto value = [&](std::string& dst) -> std::string {
-            if (i + 1 >= argc) return std::string(a) + " needs a value";
-            dst = argv[++i];
-            return "";
-        };
-        auto number = [&](double& dst) -> std::string {
-            std::string text;
-            if (std::string err = value(text); !err.empty()) return err;
-            if (!ToNumber(text, dst)) return std::string(a) + " expects a number, got '" + text + "'";
-            return "";
-        };
-        std::string err;
-        double n = 0;
-        if (a == "--content") {
-            err = value(out.game.contentDir);
-        } else if (a == "--save") {
-            err = value(out.game.savePath);
-        } else if (a == "--scene") {
-            err = value(out.game.scene);
-        } else if (a == "--screenshot") {
-            err = value(out.screenshot);
-        } else if (a == "--after") {
-            err = number(out.after);
-            if (err.empty() && out.after < 0) err = "--after expects seconds, 0 or more";
-            haveAfter = true;
-        } else if (a == "--fps") {
-            err = number(n);
-            if (err.empty() && (n < 1 || n > 1000 || n != std::floor(n)))
-                err = "--fps expects a whole number of frames per second, 1 to 1000";
-            out.game.fps = static_cast<int>(n);
-        } else if (a == "--seed") {
-            err = number(n);
-            if (err.empty() && (n < 0 || n != std::floor(n)))
-                err = "--seed expects a whole number, 0 or more";
-            out.game.seed = static_cast<std::uint64_t>(n);
-        } else if (a == "--ads") {
-            // The ad sandbox reads it from the session's options: fill, none or flaky.
-            std::string preset;
-            err = value(preset);
-            if (err.empty() && preset != "fill" && preset != "none" && preset != "flaky")
-                err = "--ads expects fill, none or flaky, got '" + preset + "'";
-            out.game.rest.push_back("--ads");
-            out.game.rest.push_back(preset);
-        } else if (a == "--fullscreen") {
-            out.fullscreen = true;
-        } else if (a == "--help" || a == "-h") {
-            out.help = true;
-        } else {
-            err = "unknown option '" + std::string(a) + "'";
-        }
-        if (!err.empty()) return err;
-    }
-    if (haveAfter && out.screenshot.empty()) return "--after goes with --screenshot FILE";
-    return "";
-}
-
-int RunScreenshot(const DesktopOptions& o) {
-    DesktopOptions opts = o;
+int RunScreenshot(const CommandLine& o) {
+    CommandLine opts = o;
     opts.game.headless = true;  // nobody is there to see a browser or hear a sound
     GameSession session(opts.game);
     if (!session.Start()) return 1;
@@ -214,8 +146,8 @@ int RunScreenshot(const DesktopOptions& o) {
 }
 
 int RunDesktop(int argc, char** argv) {
-    DesktopOptions options;
-    if (const std::string err = ParseDesktopOptions(argc, argv, options); !err.empty()) {
+    CommandLine options;
+    if (const std::string err = ParseCommandLine(argc, argv, Host::Desktop, options); !err.empty()) {
         std::fprintf(stderr, "haulroad: %s\n%s", err.c_str(), kUsage);
         return 2;
     }

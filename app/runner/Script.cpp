@@ -118,15 +118,15 @@ std::optional<long long> ParseInteger(const std::string& s) {
     return v;
 }
 
+// A value's number: any finite one (the field or operation it meets checks its own range).
 std::optional<double> ParseNumber(const std::string& s) {
-    if (s.empty()) return std::nullopt;
-    // strtod also takes "inf", "nan" and hex; a script means plain decimal numbers.
-    if (s.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
+    return ParseScriptNumber(s, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
 }
+
+// A run longer than a day of game time, or more frames than that at the highest frame rate, is
+// a typo, not a test; the bound also keeps the frame count within its integer.
+constexpr double kMaxRunSeconds = 86400;
+constexpr long long kMaxFrames = 86400LL * 1000;
 
 ScriptValue ToValue(const Token& t) {
     ScriptValue v;
@@ -169,14 +169,15 @@ class LineParser {
         if (t_[0].type != Token::Word) return "a line starts with a command word";
         if (word == "run") {
             if (!Count(1)) return Usage("run SECONDS");
-            auto s = ParseNumber(t_[1].text);
-            if (!s || *s < 0) return "run takes a number of seconds (0 or more), got " + t_[1].text;
+            auto s = ParseScriptNumber(t_[1].text, 0, kMaxRunSeconds);
+            if (!s) return "run takes a number of seconds (0 to 86400), got " + t_[1].text;
             return Set(Kind::Run, [&] { cmd_.number = *s; });
         }
         if (word == "frames") {
             if (!Count(1)) return Usage("frames N");
             auto n = ParseInteger(t_[1].text);
-            if (!n || *n < 0) return "frames takes a whole number (0 or more), got " + t_[1].text;
+            if (!n || *n < 0 || *n > kMaxFrames)
+                return "frames takes a whole number (0 to 86400000), got " + t_[1].text;
             return Set(Kind::Frames, [&] { cmd_.count = *n; });
         }
         if (word == "tap" || word == "press" || word == "release") {
@@ -234,7 +235,7 @@ class LineParser {
             if (t_.size() == 1) return Set(Kind::Dump, [] {});
             return SetPath(Kind::Dump, 1);
         }
-        if (ScriptCommands::Find(word)) return Extension(word, 1);
+        if (ScriptCommands::Current().Find(word)) return Extension(word, 1);
         return "unknown command '" + word + "' (see docs/scripting.md)";
     }
 
@@ -293,11 +294,11 @@ class LineParser {
         }
         if (what == "timescale") {
             if (!Count(2)) return Usage("expect timescale X");
-            auto x = ParseNumber(t_[2].text);
-            if (!x || *x < 0) return "expect timescale takes a number (0 or more), got " + t_[2].text;
+            auto x = ParseScriptNumber(t_[2].text, 0, 1e6);
+            if (!x) return "expect timescale takes a number (0 to 1000000), got " + t_[2].text;
             return Set(Kind::ExpectTimescale, [&] { cmd_.number = *x; });
         }
-        if (ScriptCommands::Find("expect " + what)) return Extension("expect " + what, 2);
+        if (ScriptCommands::Current().Find("expect " + what)) return Extension("expect " + what, 2);
         return "unknown expectation 'expect " + what + "' (see docs/scripting.md)";
     }
 

@@ -243,7 +243,7 @@ ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& cmd) {
             if (!cmd.path.empty() && !Find(cmd.path)) return {Result::Error, NotFound(cmd.path)};
             return {};
         case Kind::Extension: {
-            const ScriptCommands::Entry* e = ScriptCommands::Find(cmd.name);
+            const ScriptCommands::Entry* e = ScriptCommands::Current().Find(cmd.name);
             if (!e) return {Result::Error, "command '" + cmd.name + "' is no longer available"};
             const ScriptOutcome o = e->run(cmd.args);
             switch (o.kind) {

@@ -9,6 +9,7 @@
 #include "engine/core/Events.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/SessionContext.h"
 
 namespace hr {
 namespace {
@@ -28,6 +29,7 @@ struct Spinner : Component {
 
 // 1,000 objects with a per-frame component each, 100 of them running a timed sequence.
 void BM_FrameOf1000ObjectsAnd100Sequences(benchmark::State& state) {
+    SessionContext session;  // the services this run uses
     Engine engine;
     auto scene = std::make_unique<Scene>("Bench");
     Scene& s = *scene;
@@ -43,6 +45,7 @@ void BM_FrameOf1000ObjectsAnd100Sequences(benchmark::State& state) {
 BENCHMARK(BM_FrameOf1000ObjectsAnd100Sequences)->Unit(benchmark::kMicrosecond);
 
 void BM_InvokeResolvedEventListCall(benchmark::State& state) {
+    SessionContext session;  // the services this run uses
     Engine engine;
     Spinner::Register(engine.registry);
     std::vector<LoadError> errors;
@@ -106,6 +109,7 @@ struct Holder : Component {
 
 void BM_LoadAndActivate1000ObjectScene(benchmark::State& state) {
     const std::string text = LargeSceneText();
+    SessionContext session;  // the services this run uses
     Engine engine;
     Spinner::Register(engine.registry);
     Holder::Register(engine.registry);

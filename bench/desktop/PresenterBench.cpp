@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SessionContext.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -29,6 +30,7 @@ RectTransform& Place(SceneObject& o, float x, float y, float w, float h) {
 }
 
 void BM_DrawCanvas200Widgets20Texts(benchmark::State& state) {
+    SessionContext session;  // the services this run uses
     LogCapture quiet;
     Engine engine;
     engine.scenes.Replace(std::make_unique<Scene>("Bench"));

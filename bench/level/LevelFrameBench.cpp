@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/SessionContext.h"
 #include "engine/media/Media.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/Store.h"
@@ -53,8 +54,8 @@ json Zone(int i) {
 }
 
 void LevelFrame(benchmark::State& state) {
+    SessionContext session;  // the services this run uses
     Log::SetStderr(false);
-    ScopedMemoryStore store;
     GameManager::SetInstance(std::make_unique<GameManager>());
     {
         Engine engine;

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SessionContext.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Physics.h"
@@ -34,8 +35,6 @@ class Level {
   public:
     Level() {
         Log::SetStderr(false);
-        Vehicle::ResetStatics();
-        VehicleSettings::Reset();
         RegisterPhysicsComponents(engine.registry);
         RegisterVehicleComponents(engine.registry);
         RegisterCharacterComponents(engine.registry);
@@ -73,10 +72,6 @@ class Level {
         VehicleSettings::Touch().gas = 1;
         VehicleSettings::Touch().left = 1;
     }
-    ~Level() {
-        Vehicle::ResetStatics();
-        VehicleSettings::Reset();
-    }
 
     SceneObject& Make(const std::string& name, Vec2 pos) {
         auto o = std::make_unique<SceneObject>(name);
@@ -103,6 +98,7 @@ class Level {
         return n;
     }
 
+    SessionContext session;  // the services this run uses
     Engine engine;
     PhysicsWorld* world = nullptr;
     Vehicle* truck = nullptr;

@@ -1,30 +1,31 @@
 #include "engine/core/Engine.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/core/Scene.h"
 
 namespace hr {
-namespace {
-Engine* g_current = nullptr;
-}
 
-Engine::Engine() : scenes(registry), previous_(g_current) {
-    g_current = this;
-    SetCurrentScheduler(&scheduler);
+Engine::Engine()
+    : scenes(registry), context_(&SessionContext::Current()), previous_(context_->Find<Engine>()) {
+    context_->Attach<Engine>(*this);
 }
 
 Engine::~Engine() {
     // Scenes go first: their components' callbacks still reach this engine.
     scenes.Shutdown();
     scheduler.Clear();
-    g_current = previous_;
-    SetCurrentScheduler(previous_ ? &previous_->scheduler : nullptr);
+    if (previous_)
+        context_->Attach<Engine>(*previous_);
+    else
+        context_->Detach<Engine>(*this);
 }
 
 Engine& Engine::Current() {
-    return *g_current;
-}
-Engine* Engine::CurrentOrNull() {
-    return g_current;
+    if (Engine* e = CurrentOrNull()) return *e;
+    std::fprintf(stderr, "haulroad: the session context has no engine\n");
+    std::abort();
 }
 
 void Engine::AddLive(Component& c) {

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: one frame loop over the live scene and the objects that survive scene changes.
-// Reached through Engine::Current() (set by whoever owns it; tests make their own).
+// It joins the current session context when it is made (hands back the one there before when
+// it ends) and is reached through Engine::Current(). Its owner ends it before the context.
 //
 // A frame, in order: main-thread queue, fixed-step hooks (physics), Start for newly active
 // components then Update for all, timed sequences, late hooks (tweens), scene activation.
@@ -16,6 +17,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Sequence.h"
+#include "engine/core/SessionContext.h"
 
 namespace hr {
 
@@ -26,8 +28,14 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    /// The engine of the current session context.
     static Engine& Current();
-    static Engine* CurrentOrNull();
+    static Engine* CurrentOrNull() {
+        SessionContext* c = SessionContext::CurrentOrNull();
+        return c ? c->Find<Engine>() : nullptr;
+    }
+    /// The session context this engine belongs to.
+    SessionContext& Context() const { return *context_; }
 
     /// Runs one frame that lasted `realSeconds`.
     void Frame(double realSeconds);
@@ -64,6 +72,7 @@ class Engine {
     std::vector<Component*> updateSnapshot_;
     std::vector<Hook> fixedHooks_;
     std::vector<Hook> lateHooks_;
+    SessionContext* context_;
     Engine* previous_ = nullptr;
 };
 

@@ -3,26 +3,39 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/SessionContext.h"
+
 namespace hr {
 namespace {
 
+// The session's log; with no session (a host before it starts one) lines go to stderr only.
 struct LogState {
     bool toStderr = true;
     bool keepHistory = false;
     std::FILE* file = nullptr;
     std::vector<LogLine> history;
+    ~LogState() {
+        if (file) std::fclose(file);
+    }
 };
 
-LogState& State() {
-    static LogState s;
-    return s;
+LogState* State() {
+    SessionContext* c = SessionContext::CurrentOrNull();
+    return c ? &c->Get<LogState>() : nullptr;
 }
+
+const std::vector<LogLine> kNoHistory;
 
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
-    LogState& s = State();
     const char* tag = level == LogLevel::Error ? "error" : "info";
+    LogState* state = State();
+    if (!state) {
+        std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
+        return;
+    }
+    LogState& s = *state;
     if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
     if (s.file) {
         std::fprintf(s.file, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
@@ -32,7 +45,9 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 bool Log::SetFile(const std::string& path) {
-    LogState& s = State();
+    LogState* state = State();
+    if (!state) return path.empty();
+    LogState& s = *state;
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
     if (path.empty()) return true;
@@ -41,27 +56,29 @@ bool Log::SetFile(const std::string& path) {
 }
 
 void Log::SetStderr(bool on) {
-    State().toStderr = on;
+    if (LogState* s = State()) s->toStderr = on;
 }
 void Log::SetKeepHistory(bool on) {
-    State().keepHistory = on;
+    if (LogState* s = State()) s->keepHistory = on;
 }
 const std::vector<LogLine>& Log::History() {
-    return State().history;
+    LogState* s = State();
+    return s ? s->history : kNoHistory;
 }
 
 bool Log::Contains(std::string_view substring) {
-    for (const LogLine& l : State().history)
+    for (const LogLine& l : History())
         if (l.text.find(substring) != std::string::npos) return true;
     return false;
 }
 
 void Log::Reset() {
     SetFile("");
-    LogState& s = State();
-    s.toStderr = true;
-    s.keepHistory = false;
-    s.history.clear();
+    LogState* state = State();
+    if (!state) return;
+    state->toStderr = true;
+    state->keepHistory = false;
+    state->history.clear();
 }
 
 LogCapture::LogCapture() {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's log: information and error lines to stderr, an optional log file, and an in-memory
-// history that the headless runner and tests read back.
+// history that the headless runner and tests read back. Its settings and history belong to the
+// current session context; with none, lines go to stderr only.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -30,7 +31,7 @@ class Log {
     static void SetKeepHistory(bool on);
     static const std::vector<LogLine>& History();
     static bool Contains(std::string_view substring);
-    /// Back to the start state: history cleared and off, stderr on, no file.
+    /// Back to the start state of the session's log: history cleared and off, stderr on, no file.
     static void Reset();
 };
 

@@ -1,11 +1,17 @@
 #pragma once
 // Commands that packages add to the headless runner's script language (for example the ad
 // networks' `ad complete`). The runner looks a line's first word up here when it is not one of
-// its own; `expect` lines look up "expect WORD".
+// its own; `expect` lines look up "expect WORD". One table per session context: a library adds
+// its words when the session starts, never when its types register.
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/SessionContext.h"
 
 namespace hr {
 
@@ -14,6 +20,17 @@ struct ScriptOutcome {
     std::string message;  // shown in the transcript; for Failed and ScriptError, why
 };
 
+/// A script's number: plain decimal digits with an optional sign, point and exponent, finite,
+/// and within [lo, hi]. "nan", "inf", hex and numbers that overflow are refused, so every
+/// command reads numbers by one rule.
+inline std::optional<double> ParseScriptNumber(const std::string& s, double lo = -1e15, double hi = 1e15) {
+    if (s.empty() || s.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(v) || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
 class ScriptCommands {
   public:
     using Handler = std::function<ScriptOutcome(const std::vector<std::string>& args)>;
@@ -21,22 +38,21 @@ class ScriptCommands {
         Handler run;
         std::string usage;  // one line for docs and errors: "ad complete|skip|close|fail-show"
     };
+    /// The table of the current session.
+    static ScriptCommands& Current() { return SessionContext::Current().Get<ScriptCommands>(); }
+
     /// `word` is "ad", or "expect ad" for an expectation; args are the words after it.
-    static void Add(const std::string& word, std::string usage, Handler h) {
-        Map()[word] = {std::move(h), std::move(usage)};
+    void Add(const std::string& word, std::string usage, Handler h) {
+        map_[word] = {std::move(h), std::move(usage)};
     }
-    static const Entry* Find(const std::string& word) {
-        auto it = Map().find(word);
-        return it == Map().end() ? nullptr : &it->second;
+    const Entry* Find(const std::string& word) const {
+        auto it = map_.find(word);
+        return it == map_.end() ? nullptr : &it->second;
     }
-    static const std::map<std::string, Entry>& All() { return Map(); }
-    static void Clear() { Map().clear(); }
+    const std::map<std::string, Entry>& All() const { return map_; }
 
   private:
-    static std::map<std::string, Entry>& Map() {
-        static std::map<std::string, Entry> m;
-        return m;
-    }
+    std::map<std::string, Entry> map_;
 };
 
 }  // namespace hr

@@ -4,21 +4,16 @@
 
 namespace hr {
 namespace {
-Scheduler* g_current = nullptr;
-Scheduler& Fallback() {
-    static Scheduler s;
-    return s;
-}
 // Waits end when game time reaches the wake time; the slack absorbs the rounding of summed frames.
 constexpr double kSlack = 1e-9;
-}  // namespace
 
-Scheduler& CurrentScheduler() {
-    return g_current ? *g_current : Fallback();
+// A sequence has just suspended at `now` in `frame`: its wait counts from here.
+void Arm(Sequence::HandleType h, double now, std::uint64_t frame) {
+    auto& p = h.promise();
+    p.wakeTime = now + p.wait;
+    p.earliestFrame = frame + 1;
 }
-void SetCurrentScheduler(Scheduler* s) {
-    g_current = s;
-}
+}  // namespace
 
 std::uint64_t Scheduler::Adopt(Sequence seq) {
     Sequence::HandleType h = seq.Release();
@@ -27,6 +22,7 @@ std::uint64_t Scheduler::Adopt(Sequence seq) {
         h.destroy();
         return 0;
     }
+    Arm(h, now, frame);
     const std::uint64_t id = nextId_++;
     entries_.push_back({h, id});
     return id;
@@ -68,6 +64,8 @@ void Scheduler::Resume(double time, std::uint64_t frameNo) {
             h.destroy();
             e.h = nullptr;
             e.cancelled = true;
+        } else {
+            Arm(h, time, frameNo);
         }
     }
     std::erase_if(entries_, [](const Entry& e) { return e.cancelled; });

@@ -12,7 +12,8 @@ namespace hr {
 class Sequence {
   public:
     struct promise_type {
-        double wakeTime = 0;              // game time to resume at (WaitSeconds)
+        double wait = 0;                  // seconds asked for at the last suspension
+        double wakeTime = 0;              // game time to resume at: set by the scheduler
         std::uint64_t earliestFrame = 0;  // never resumed before this frame
         std::uint32_t slot = UINT32_MAX;  // index in the scheduler, once registered
 
@@ -50,7 +51,9 @@ class Sequence {
     HandleType h_;
 };
 
-/// Resumes sequences in game time. One per engine; main thread only.
+/// Resumes sequences in game time. One per engine; main thread only. A wait is counted from the
+/// scheduler's `now` when the sequence suspends (adopted or resumed), so the awaiters need no
+/// scheduler of their own.
 class Scheduler {
   public:
     ~Scheduler() { Clear(); }
@@ -80,28 +83,16 @@ class Scheduler {
     std::uint64_t running_ = 0;
 };
 
-/// The scheduler that awaiters read the current game time from.
-Scheduler& CurrentScheduler();
-void SetCurrentScheduler(Scheduler* s);
-
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::HandleType h) const noexcept {
-        Scheduler& s = CurrentScheduler();
-        h.promise().wakeTime = s.now + seconds;
-        h.promise().earliestFrame = s.frame + 1;
-    }
+    void await_suspend(Sequence::HandleType h) const noexcept { h.promise().wait = seconds; }
     void await_resume() const noexcept {}
 };
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::HandleType h) const noexcept {
-        Scheduler& s = CurrentScheduler();
-        h.promise().wakeTime = s.now;
-        h.promise().earliestFrame = s.frame + 1;
-    }
+    void await_suspend(Sequence::HandleType h) const noexcept { h.promise().wait = 0; }
     void await_resume() const noexcept {}
 };
 

@@ -1,33 +1,29 @@
 #include "engine/media/AudioBackend.h"
 
-#include "engine/media/AudioListener.h"
+#include "engine/core/SessionContext.h"
 
 namespace hr {
 namespace {
-AudioBackend* g_backend = nullptr;
-std::vector<HeardSound>& HeardList() {
-    static std::vector<HeardSound> list;
-    return list;
+struct AudioState {
+    AudioBackend* backend = nullptr;
+    std::vector<HeardSound> heard;
+};
+AudioState& State() {
+    return SessionContext::Current().Get<AudioState>();
 }
 }  // namespace
 
 void AudioOutput::SetBackend(AudioBackend* backend) {
-    g_backend = backend;
+    State().backend = backend;
 }
 AudioBackend* AudioOutput::Backend() {
-    return g_backend;
+    return State().backend;
 }
 const std::vector<HeardSound>& AudioOutput::Heard() {
-    return HeardList();
+    return State().heard;
 }
 void AudioOutput::Record(HeardSound s) {
-    HeardList().push_back(std::move(s));
-}
-
-void AudioOutput::Reset() {
-    g_backend = nullptr;
-    HeardList().clear();
-    AudioListener::volume = 1.0f;
+    State().heard.push_back(std::move(s));
 }
 
 }  // namespace hr

@@ -29,6 +29,8 @@ struct HeardSound {
     double time = 0;  // game time when it started
 };
 
+/// The session's audio: the mixer, what was heard without one, the master volume. A new
+/// session context starts headless, with nothing heard and the master volume at 1.
 class AudioOutput {
   public:
     /// Installs the host's mixer (not owned; nullptr for headless).
@@ -37,8 +39,6 @@ class AudioOutput {
     /// Sounds started while no backend was installed, oldest first.
     static const std::vector<HeardSound>& Heard();
     static void Record(HeardSound s);
-    /// Headless, no backend, nothing heard, master volume 1 (tests and runner start).
-    static void Reset();
 };
 
 }  // namespace hr

@@ -2,12 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/core/SessionContext.h"
+
 namespace hr {
+namespace {
+struct MasterVolume {
+    float volume = 1.0f;
+};
+float& Slot() {
+    return SessionContext::Current().Get<MasterVolume>().volume;
+}
+}  // namespace
 
-float AudioListener::volume = 1.0f;
-
+float AudioListener::Volume() {
+    return Slot();
+}
+void AudioListener::SetVolume(float volume) {
+    Slot() = volume;
+}
 float AudioListener::Master() {
-    return std::clamp(volume, 0.0f, 1.0f);
+    return std::clamp(Slot(), 0.0f, 1.0f);
 }
 
 }  // namespace hr

@@ -5,10 +5,13 @@
 
 namespace hr {
 namespace {
-std::uint64_t g_nextSerial = 1;
-}
+// Serials order colliders by age within a session (the older of a pair hears enter first).
+struct ColliderSerials {
+    std::uint64_t next = 1;
+};
+}  // namespace
 
-Collider::Collider() : serial_(g_nextSerial++) {}
+Collider::Collider() : serial_(SessionContext::Current().Get<ColliderSerials>().next++) {}
 
 Collider::~Collider() {
     if (world_) world_->Forget(*this);

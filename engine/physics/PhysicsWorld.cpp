@@ -27,10 +27,12 @@ using physics::ToB2;
 
 namespace {
 
-// Engines and their worlds; an entry lives as long as its world.
-std::vector<std::pair<Engine*, PhysicsWorld*>>& Worlds() {
-    static std::vector<std::pair<Engine*, PhysicsWorld*>> worlds;
-    return worlds;
+// The session's engines and their worlds; an entry lives as long as its world.
+struct WorldsOfSession {
+    std::vector<std::pair<Engine*, PhysicsWorld*>> list;
+};
+std::vector<std::pair<Engine*, PhysicsWorld*>>& Worlds(SessionContext& context) {
+    return context.Get<WorldsOfSession>().list;
 }
 
 // A kinematic body further than this from its object jumps there instead of sweeping through
@@ -81,10 +83,10 @@ void EraseValue(std::vector<T*>& v, T* x) {
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
-    for (auto& [e, w] : Worlds())
+    for (auto& [e, w] : Worlds(engine.Context()))
         if (e == &engine) return *w;
     std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(engine));
-    Worlds().emplace_back(&engine, world.get());
+    Worlds(engine.Context()).emplace_back(&engine, world.get());
     // The hook owns the world, so it goes with the engine, after the engine's scenes.
     engine.AddFixedHook([world](double scaledDt) { world->Advance(scaledDt); });
     return *world;
@@ -92,13 +94,14 @@ PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
 
 PhysicsWorld* PhysicsWorld::Current() {
     Engine* engine = Engine::CurrentOrNull();
-    for (auto& [e, w] : Worlds())
+    if (!engine) return nullptr;
+    for (auto& [e, w] : Worlds(engine->Context()))
         if (e == engine) return w;
     return nullptr;
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(&engine), world_(std::make_unique<b2World>(b2Vec2(0, 0))) {}
+    : engine_(&engine), context_(&engine.Context()), world_(std::make_unique<b2World>(b2Vec2(0, 0))) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : known_) {
@@ -110,7 +113,7 @@ PhysicsWorld::~PhysicsWorld() {
         rb->world_ = nullptr;
         rb->body_ = nullptr;
     }
-    auto& worlds = Worlds();
+    auto& worlds = Worlds(*context_);
     worlds.erase(
         std::remove_if(worlds.begin(), worlds.end(), [this](const auto& e) { return e.second == this; }),
         worlds.end());

@@ -47,6 +47,7 @@ class b2Joint;
 namespace hr {
 
 class Engine;
+class SessionContext;
 class SceneObject;
 class Component;
 class Collider;
@@ -190,6 +191,7 @@ class PhysicsWorld {
     void DrainPendingExits();
 
     Engine* engine_;
+    SessionContext* context_;  // the world outlives its engine's last frame, never its session
     std::unique_ptr<b2World> world_;
     std::vector<std::unique_ptr<Body>> bodies_;
     std::vector<Collider*> colliders_;  // those with a shape in the world

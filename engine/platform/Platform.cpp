@@ -8,22 +8,14 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/SessionContext.h"
 
 extern char** environ;
 
 namespace hr {
-namespace {
-Platform& Instance() {
-    static Platform p;
-    return p;
-}
-}  // namespace
 
 Platform& Platform::Current() {
-    return Instance();
-}
-void Platform::Reset() {
-    Instance() = Platform();
+    return SessionContext::Current().Get<Platform>();
 }
 
 void Platform::OpenURL(const std::string& url) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the game asks of the device: application identity, web addresses, quitting, graphics
-// quality, frame rate, screen sleep, memory size and foreground/background changes. One
-// instance, reached through Platform::Current(); headless runs record instead of acting.
+// quality, frame rate, screen sleep, memory size and foreground/background changes. One per
+// session context, reached through Platform::Current(); headless runs record instead of acting.
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,9 +12,8 @@ namespace hr {
 
 class Platform {
   public:
+    /// The platform of the current session context.
     static Platform& Current();
-    /// Back to a fresh headless platform (tests, runner start).
-    static void Reset();
 
     std::string applicationIdentifier = "com.haulroad.game";
 

@@ -364,6 +364,25 @@ void SqliteStore::DeleteKey(const std::string& key) {
     if (!reportedForeign_.empty()) reportedForeign_.erase(key);
 }
 
+void SqliteStore::BeginBatch() {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, &message) != SQLITE_OK)
+        Log::Error("progress store: could not start a batch of writes in " + path_ + " (" +
+                   (message ? message : "unknown error") + "); writing them one by one");
+    sqlite3_free(message);
+}
+
+void SqliteStore::CommitBatch() {
+    if (sqlite3_get_autocommit(db_)) return;  // the batch never started
+    char* message = nullptr;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &message) != SQLITE_OK) {
+        Log::Error("progress store: could not save a batch of writes in " + path_ + " (" +
+                   (message ? message : "unknown error") + ")");
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_free(message);
+}
+
 std::unique_ptr<KeyValueStore> OpenStoreOrMemory(const std::string& path) {
     if (auto store = SqliteStore::Open(path)) return store;
     return std::make_unique<MemoryStore>();

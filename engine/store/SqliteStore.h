@@ -38,6 +38,11 @@ class SqliteStore final : public KeyValueStore {
 
     const std::string& Path() const { return path_; }
 
+  protected:
+    // One transaction: a kill mid-batch leaves none of its writes, never half of them.
+    void BeginBatch() override;
+    void CommitBatch() override;
+
   private:
     SqliteStore(std::string path, sqlite3* db);
     bool Prepare();

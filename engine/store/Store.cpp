@@ -1,21 +1,26 @@
 #include "engine/store/Store.h"
 
+#include "engine/core/SessionContext.h"
+
 namespace hr {
-namespace {
-KeyValueStore* g_current = nullptr;
-MemoryStore& Fallback() {
-    static MemoryStore s;
-    return s;
-}
-}  // namespace
 
 KeyValueStore& Store::Current() {
-    return g_current ? *g_current : Fallback();
+    SessionContext& c = SessionContext::Current();
+    if (KeyValueStore* s = c.Find<KeyValueStore>()) return *s;
+    return c.Provide<KeyValueStore>(std::make_unique<MemoryStore>());
 }
 
-void Store::SetCurrent(KeyValueStore* s) {
-    g_current = s;
-    if (!s) Fallback() = MemoryStore();
+void Store::SetCurrent(std::unique_ptr<KeyValueStore> s) {
+    if (!s) s = std::make_unique<MemoryStore>();
+    SessionContext::Current().Provide<KeyValueStore>(std::move(s));
+}
+
+ScopedMemoryStore::ScopedMemoryStore() {
+    SessionContext::Current().Attach<KeyValueStore>(store);
+}
+
+ScopedMemoryStore::~ScopedMemoryStore() {
+    if (SessionContext* c = SessionContext::CurrentOrNull()) c->Detach<KeyValueStore>(store);
 }
 
 }  // namespace hr

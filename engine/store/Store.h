@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key -> int32 store. Reads of an absent key give the caller's default; every
-// write is durable before it returns (in the SQLite store). Reached through Store::Current().
+// write is durable before it returns (in the SQLite store). Reached through Store::Current(),
+// the store of the current session context.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,35 @@ class KeyValueStore {
     virtual void SetInt(const std::string& key, std::int32_t value) = 0;
     virtual bool HasKey(const std::string& key) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
+
+    /// Writes between Begin and the matching Commit land together or not at all (keys that
+    /// belong together: coins and a bought truck's flag). Batches nest; the outermost commits.
+    /// Use StoreBatch rather than calling these by hand.
+    void Begin() {
+        if (batchDepth_++ == 0) BeginBatch();
+    }
+    void Commit() {
+        if (batchDepth_ > 0 && --batchDepth_ == 0) CommitBatch();
+    }
+
+  protected:
+    virtual void BeginBatch() {}
+    virtual void CommitBatch() {}
+
+  private:
+    int batchDepth_ = 0;
+};
+
+/// One commit for the writes of its scope.
+class StoreBatch {
+  public:
+    explicit StoreBatch(KeyValueStore& store) : store_(store) { store_.Begin(); }
+    ~StoreBatch() { store_.Commit(); }
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+  private:
+    KeyValueStore& store_;
 };
 
 /// For unit tests and as the fallback when no file store could be opened.
@@ -24,28 +54,38 @@ class MemoryStore final : public KeyValueStore {
         auto it = values_.find(key);
         return it == values_.end() ? def : it->second;
     }
-    void SetInt(const std::string& key, std::int32_t value) override { values_[key] = value; }
+    void SetInt(const std::string& key, std::int32_t value) override {
+        values_[key] = value;
+        ++writes_;
+    }
     bool HasKey(const std::string& key) override { return values_.count(key) != 0; }
-    void DeleteKey(const std::string& key) override { values_.erase(key); }
+    void DeleteKey(const std::string& key) override {
+        values_.erase(key);
+        ++writes_;
+    }
     std::size_t Size() const { return values_.size(); }
+    /// Every SetInt and DeleteKey so far, so a test can see that a change writes each key once.
+    std::size_t Writes() const { return writes_; }
 
   private:
     std::unordered_map<std::string, std::int32_t> values_;
+    std::size_t writes_ = 0;
 };
 
-/// The store the game uses. Until a host sets one, a process-wide memory store serves.
+/// The store the game uses: the session's. Until a host provides one, a memory store of the
+/// session serves.
 class Store {
   public:
     static KeyValueStore& Current();
-    /// `s` must outlive its use; nullptr restores the fallback memory store (emptied).
-    static void SetCurrent(KeyValueStore* s);
+    /// Makes `s` the session's store; nullptr goes back to a fresh memory store.
+    static void SetCurrent(std::unique_ptr<KeyValueStore> s);
 };
 
-/// Sets a fresh memory store as current for one scope (tests).
+/// A fresh memory store as the session's store for one scope (tests).
 class ScopedMemoryStore {
   public:
-    ScopedMemoryStore() { Store::SetCurrent(&store); }
-    ~ScopedMemoryStore() { Store::SetCurrent(nullptr); }
+    ScopedMemoryStore();
+    ~ScopedMemoryStore();
     ScopedMemoryStore(const ScopedMemoryStore&) = delete;
     ScopedMemoryStore& operator=(const ScopedMemoryStore&) = delete;
     MemoryStore store;

@@ -1,13 +1,12 @@
 #include "game/ads/AdsSetup.h"
 
-#include <cstdlib>
-
 #include "engine/core/ScriptCommands.h"
+#include "engine/core/SessionContext.h"
 #include "game/ads/AppOpenAds.h"
 #include "game/ads/BigBanner.h"
 #include "game/ads/GDPRScript.h"
 #include "game/ads/MyAdsManager.h"
-#include "packages/ads_a/Sandbox.h"
+#include "packages/ad_sandbox/AdSandbox.h"
 #include "packages/ads_b/NetworkB.h"
 
 namespace hr {
@@ -55,11 +54,8 @@ bool ParseTarget(const std::vector<std::string>& args, std::size_t i, Network& n
     return true;
 }
 
-bool ParseNumber(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
-}
+// A latency longer than an hour would never answer within a script; refused like a typo.
+constexpr double kMaxLatency = 3600;
 
 ScriptOutcome AdCommand(const std::vector<std::string>& args) {
     if (args.size() != 1) return Error("expected ad complete|skip|close|fail-show");
@@ -91,20 +87,19 @@ ScriptOutcome AdsCommand(const std::vector<std::string>& args) {
         sb.SetFail(n, f);
         return Ok();
     }
-    double v = 0;
-    if (args.size() != 4 || !ParseNumber(args[3], v))
-        return Error("expected ads " + args[0] + " NETWORK FORMAT NUMBER");
+    if (args[0] != "fill" && args[0] != "latency")
+        return Error("unknown ads setting '" + args[0] + "' (fill, latency, fail)");
+    if (args.size() != 4) return Error("expected ads " + args[0] + " NETWORK FORMAT NUMBER");
     if (args[0] == "fill") {
-        if (v < 0 || v > 1) return Error("a fill rate is between 0 and 1");
-        sb.SetFill(n, f, v);
+        const auto v = ParseScriptNumber(args[3], 0, 1);
+        if (!v) return Error("a fill rate is a number from 0 to 1, got " + args[3]);
+        sb.SetFill(n, f, *v);
         return Ok();
     }
-    if (args[0] == "latency") {
-        if (v < 0) return Error("a latency is 0 seconds or more");
-        sb.SetLatency(n, f, v);
-        return Ok();
-    }
-    return Error("unknown ads setting '" + args[0] + "' (fill, latency, fail)");
+    const auto v = ParseScriptNumber(args[3], 0, kMaxLatency);
+    if (!v) return Error("a latency is a number of seconds from 0 to 3600, got " + args[3]);
+    sb.SetLatency(n, f, *v);
+    return Ok();
 }
 
 ScriptOutcome ExpectAd(const std::vector<std::string>& args) {
@@ -140,12 +135,25 @@ ScriptOutcome ConsentCommand(const std::vector<std::string>& args) {
         m.formAvailable = args[1] == "yes";
         return Ok();
     }
+    if (args.size() == 3 && args[0] == "fail") {
+        bool* step = args[1] == "update" ? &m.failUpdate
+                     : args[1] == "load" ? &m.failLoad
+                     : args[1] == "show" ? &m.failShow
+                                         : nullptr;
+        if (!step) return Error("unknown consent step '" + args[1] + "' (update, load, show)");
+        if (args[2] != "yes" && args[2] != "no")
+            return Error("expected consent fail update|load|show yes|no");
+        *step = args[2] == "yes";
+        return Ok();
+    }
     if (args.size() == 1 && args[0] == "dismiss") {
         if (!AdSandbox::Current().DismissConsentForm())
             return Failed("expected a consent form to dismiss, got none shown");
         return Ok();
     }
-    return Error("expected consent status STATUS | consent form yes|no | consent dismiss");
+    return Error(
+        "expected consent status STATUS | consent form yes|no | consent fail update|load|show yes|no | "
+        "consent dismiss");
 }
 
 ScriptOutcome ExpectConsent(const std::vector<std::string>& args) {
@@ -160,48 +168,26 @@ ScriptOutcome ExpectConsent(const std::vector<std::string>& args) {
 
 }  // namespace
 
-void RegisterAdScriptCommands() {
-    ScriptCommands::Add("ad", "ad complete|skip|close|fail-show", AdCommand);
-    ScriptCommands::Add(
-        "ads", "ads fill NETWORK FORMAT RATE | ads latency NETWORK FORMAT SECONDS | ads fail NETWORK FORMAT",
-        AdsCommand);
-    ScriptCommands::Add("expect ad", "expect ad NETWORK FORMAT shown|none", ExpectAd);
-    ScriptCommands::Add("expect consent", "expect consent form shown|none", ExpectConsent);
-    ScriptCommands::Add(
-        "consent",
-        "consent status unknown|not-required|required|obtained | consent form yes|no | consent dismiss",
-        ConsentCommand);
-}
-
 void RegisterAdsComponents(Registry& r) {
     MyAdsManager::Register(r);
     AppOpenAds::Register(r);
     BigBanner::Register(r);
     GDPRScript::Register(r);
-    RegisterAdScriptCommands();
 }
 
-bool ConfigureAdSandbox(std::uint64_t seed, const std::string& preset) {
-    AdSandbox::Reset(seed);
-    ads_b::Reset();
-    return AdSandbox::Current().ApplyPreset(preset);
-}
-
-bool ApplyAdsOption(const std::vector<std::string>& options, std::uint64_t seed, std::string& error) {
-    std::string preset = "fill";
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        if (options[i] != "--ads") continue;
-        if (i + 1 >= options.size()) {
-            error = "--ads needs a value: fill, none or flaky";
-            return false;
-        }
-        preset = options[i + 1];
-    }
-    if (!ConfigureAdSandbox(seed, preset)) {
-        error = "--ads " + preset + ": expected fill, none or flaky";
-        return false;
-    }
-    return true;
+void StartAdsServices(SessionContext& context, std::uint64_t seed, sandbox::Preset preset) {
+    AdSandbox::Install(context, seed).ApplyPreset(preset);
+    ScriptCommands& commands = context.Get<ScriptCommands>();
+    commands.Add("ad", "ad complete|skip|close|fail-show", AdCommand);
+    commands.Add(
+        "ads", "ads fill NETWORK FORMAT RATE | ads latency NETWORK FORMAT SECONDS | ads fail NETWORK FORMAT",
+        AdsCommand);
+    commands.Add("expect ad", "expect ad NETWORK FORMAT shown|none", ExpectAd);
+    commands.Add("expect consent", "expect consent form shown|none", ExpectConsent);
+    commands.Add("consent",
+                 "consent status unknown|not-required|required|obtained | consent form yes|no | "
+                 "consent fail update|load|show yes|no | consent dismiss",
+                 ConsentCommand);
 }
 
 }  // namespace hr

@@ -4,12 +4,25 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SessionContext.h"
+#include "game/ads/AdWiring.h"
 
 namespace hr {
 
 using ads_a::AdError;
 
-Handle<AppOpenAds> AppOpenAds::instance_;
+namespace {
+struct AppOpenSlot {
+    Handle<AppOpenAds> instance;
+};
+Handle<AppOpenAds>& InstanceSlot() {
+    return SessionContext::Current().Get<AppOpenSlot>().instance;
+}
+}  // namespace
+
+AppOpenAds* AppOpenAds::Instance() {
+    return InstanceSlot().Get();
+}
 
 AppOpenAds::~AppOpenAds() {
     if (relay_) relay_->Close();
@@ -22,11 +35,11 @@ MainThreadRelay& AppOpenAds::Relay() {
 }
 
 void AppOpenAds::OnCreate() {
-    AppOpenAds* live = instance_.Get();
+    AppOpenAds* live = Instance();
     if (live && live != this)
         Engine::Current().Destroy(Object());
     else
-        instance_ = this;
+        InstanceSlot() = this;
     apOpenId = AdMode == ADS::Live ? admobApOpenId : sample_units::kAppOpen;
     ads_a::AppStateNotifier::Subscribe(
         this, Relay().To(this, [](AppOpenAds& a, ads_a::AppState s) { a.OnAppStateChanged(s); }));
@@ -52,37 +65,16 @@ void AppOpenAds::LoadAppOpenAd() {
 }
 
 void AppOpenAds::OnLoaded(std::shared_ptr<ads_a::AppOpenAd> ad, std::optional<AdError> error) {
-    if (!ad || error) {
-        Log::Error("app open ad failed to load an ad with error : " +
-                   (error ? error->ToString() : std::string("no ad was returned")));
-        if (appopenloadCounter <= 1) {
-            LoadAppOpenAd();
-            ++appopenloadCounter;
-        }
+    if (!TakeLoadResult(*this, ad, error, "app open ad failed to load an ad with error : ",
+                        "App open ad loaded with response : ", appopenloadCounter,
+                        &AppOpenAds::LoadAppOpenAd))
         return;
-    }
-    Log::Info("App open ad loaded with response : " + ad->GetResponseInfo().ToString());
     ad_ = ad;
     RegisterEventHandlers(ad);
 }
 
 void AppOpenAds::RegisterEventHandlers(const std::shared_ptr<ads_a::AppOpenAd>& ad) {
-    ad->OnAdPaid(Relay().To(this, [](AppOpenAds&, ads_a::AdValue v) {
-        Log::Info("App open ad paid " + std::to_string(v.value) + " " + v.currencyCode + ".");
-    }));
-    ad->OnAdImpressionRecorded(
-        Relay().To(this, [](AppOpenAds&) { Log::Info("App open ad recorded an impression."); }));
-    ad->OnAdClicked(Relay().To(this, [](AppOpenAds&) { Log::Info("App open ad was clicked."); }));
-    ad->OnAdFullScreenContentOpened(
-        Relay().To(this, [](AppOpenAds&) { Log::Info("App open ad full screen content opened."); }));
-    ad->OnAdFullScreenContentClosed(Relay().To(this, [](AppOpenAds& a) {
-        Log::Info("App open ad full screen content closed.");
-        a.LoadAppOpenAd();
-    }));
-    ad->OnAdFullScreenContentFailed(Relay().To(this, [](AppOpenAds& a, AdError e) {
-        Log::Error("App open ad failed to open full screen content with error : " + e.ToString());
-        a.LoadAppOpenAd();
-    }));
+    WireFullScreenAd(*ad, Relay(), this, {"App open ad", true, true}, &AppOpenAds::LoadAppOpenAd);
 }
 
 void AppOpenAds::OnAppStateChanged(ads_a::AppState state) {

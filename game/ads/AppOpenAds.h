@@ -18,8 +18,8 @@ class AppOpenAds : public Component {
     static void Register(Registry& r);
     ~AppOpenAds() override;
 
-    /// The live app-open component, or nullptr.
-    static AppOpenAds* Instance() { return instance_.Get(); }
+    /// The session's live app-open component, or nullptr.
+    static AppOpenAds* Instance();
 
     ADS AdMode = ADS::Test;
     std::string admobApOpenId;
@@ -40,7 +40,6 @@ class AppOpenAds : public Component {
     MainThreadRelay& Relay();
     void OnLoaded(std::shared_ptr<ads_a::AppOpenAd> ad, std::optional<ads_a::AdError> error);
 
-    static Handle<AppOpenAds> instance_;
     std::shared_ptr<MainThreadRelay> relay_;
     std::shared_ptr<ads_a::AppOpenAd> ad_;
     bool subscribed_ = false;

@@ -1,11 +1,14 @@
 #include "game/ads/MyAdsManager.h"
 
-#include <sstream>
+#include <charconv>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SessionContext.h"
+#include "game/ads/AdWiring.h"
 #include "game/ads/AppOpenAds.h"
 
 namespace hr {
@@ -13,19 +16,26 @@ namespace hr {
 using ads_a::AdError;
 using ads_a::AdRequest;
 
-Handle<MyAdsManager> MyAdsManager::instance_;
-MulticastEvent<> MyAdsManager::OnRewardedVideoComplete;
-
 namespace {
-std::string ErrorText(const std::optional<AdError>& e) {
-    return e ? e->ToString() : "no ad was returned";
+struct ManagerSlot {
+    Handle<MyAdsManager> instance;
+};
+Handle<MyAdsManager>& InstanceSlot() {
+    return SessionContext::Current().Get<ManagerSlot>().instance;
 }
+
+// A reward amount as a plain decimal number (1, 2.5, 1000000), never in exponent form.
 std::string Number(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
+    if (!std::isfinite(v)) return v != v ? "nan" : (v < 0 ? "-inf" : "inf");
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    return std::string(buf, r.ptr);
 }
 }  // namespace
+
+MyAdsManager* MyAdsManager::Instance() {
+    return InstanceSlot().Get();
+}
 
 MyAdsManager::~MyAdsManager() {
     if (relay_) relay_->Close();
@@ -38,11 +48,11 @@ MainThreadRelay& MyAdsManager::Relay() {
 
 void MyAdsManager::OnCreate() {
     Object().MarkPersistent();
-    MyAdsManager* live = instance_.Get();
+    MyAdsManager* live = Instance();
     if (live && live != this)
         Engine::Current().Destroy(Object());
     else
-        instance_ = this;
+        InstanceSlot() = this;
     ads_b::Initialize(vexaId, vexaTestMode, this);
 }
 
@@ -60,7 +70,7 @@ void MyAdsManager::OnEnable() {
 
 void MyAdsManager::OnStart() {
     // A second manager is on its way out: it must not start a second round of loads.
-    if (instance_.Get() != this) return;
+    if (Instance() != this) return;
     ads_a::Initialize([] {});
     Invoke(
         [self = Handle<MyAdsManager>(this)] {
@@ -85,26 +95,9 @@ void MyAdsManager::DelayADSLoad() {
 // Network A
 
 void MyAdsManager::RequestBanner() {
-    auto banner = std::make_shared<ads_a::BannerView>(admobBanner, ads_a::AdSize::Banner(), bannerPosition);
-    banner_ = banner;
-    std::weak_ptr<ads_a::BannerView> weak = banner;
-    banner->OnBannerAdLoaded(Relay().To(this, [weak](MyAdsManager& m) {
-        const auto b = weak.lock();
-        Log::Info("Banner view loaded an ad with response : " + (b ? b->GetResponseInfo().ToString() : ""));
-        m.isAdmobBannerLoaded = true;
-    }));
-    banner->OnBannerAdLoadFailed(Relay().To(this, [](MyAdsManager& m, AdError e) {
-        Log::Error("Banner view failed to load an ad with error : " + e.ToString());
-        m.isAdmobBannerLoaded = false;
-    }));
-    banner->OnAdImpressionRecorded(
-        Relay().To(this, [](MyAdsManager&) { Log::Info("Banner view recorded an impression."); }));
-    banner->OnAdClicked(Relay().To(this, [](MyAdsManager&) { Log::Info("Banner view was clicked."); }));
-    banner->OnAdFullScreenContentOpened(
-        Relay().To(this, [](MyAdsManager&) { Log::Info("Banner view full screen content opened."); }));
-    banner->OnAdFullScreenContentClosed(
-        Relay().To(this, [](MyAdsManager&) { Log::Info("Banner view full screen content closed."); }));
-    banner->LoadAd(AdRequest{});
+    banner_ = std::make_shared<ads_a::BannerView>(admobBanner, ads_a::AdSize::Banner(), bannerPosition);
+    WireBannerView(banner_, Relay(), this, &MyAdsManager::isAdmobBannerLoaded);
+    banner_->LoadAd(AdRequest{});
 }
 
 void MyAdsManager::RequestInterstitial() {
@@ -126,56 +119,21 @@ void MyAdsManager::RequestRewarded() {
 
 void MyAdsManager::OnInterstitialLoaded(std::shared_ptr<ads_a::InterstitialAd> ad,
                                         std::optional<AdError> error) {
-    if (!ad || error) {
-        Log::Error("interstitial ad failed to load an ad with error : " + ErrorText(error));
-        if (interstitialCounter <= 1) {
-            LoadAdmobInterstitial();
-            ++interstitialCounter;
-        }
+    if (!TakeLoadResult(*this, ad, error, "interstitial ad failed to load an ad with error : ",
+                        "Interstitial ad loaded with response : ", interstitialCounter,
+                        &MyAdsManager::LoadAdmobInterstitial))
         return;
-    }
-    Log::Info("Interstitial ad loaded with response : " + ad->GetResponseInfo().ToString());
     interstitial_ = ad;
-    ad->OnAdImpressionRecorded(
-        Relay().To(this, [](MyAdsManager&) { Log::Info("Interstitial ad recorded an impression."); }));
-    ad->OnAdClicked(Relay().To(this, [](MyAdsManager&) { Log::Info("Interstitial ad was clicked."); }));
-    ad->OnAdFullScreenContentOpened(
-        Relay().To(this, [](MyAdsManager&) { Log::Info("Interstitial ad full screen content opened."); }));
-    ad->OnAdFullScreenContentClosed(Relay().To(this, [](MyAdsManager& m) {
-        Log::Info("Interstitial ad full screen content closed.");
-        m.LoadAdmobInterstitial();
-    }));
-    ad->OnAdFullScreenContentFailed(Relay().To(this, [](MyAdsManager&, AdError e) {
-        Log::Error("Interstitial ad failed to open full screen content with error : " + e.ToString());
-    }));
+    WireFullScreenAd(*ad, Relay(), this, {"Interstitial ad", false}, &MyAdsManager::LoadAdmobInterstitial);
 }
 
 void MyAdsManager::OnRewardedLoaded(std::shared_ptr<ads_a::RewardedAd> ad, std::optional<AdError> error) {
-    if (!ad || error) {
-        Log::Error("Rewarded ad failed to load an ad with error : " + ErrorText(error));
-        if (rewardCounter <= 1) {
-            LoadAdmobRewarded();
-            ++rewardCounter;
-        }
+    if (!TakeLoadResult(*this, ad, error, "Rewarded ad failed to load an ad with error : ",
+                        "Rewarded ad loaded with response : ", rewardCounter,
+                        &MyAdsManager::LoadAdmobRewarded))
         return;
-    }
-    Log::Info("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
     rewarded_ = ad;
-    ad->OnAdPaid(Relay().To(this, [](MyAdsManager&, ads_a::AdValue v) {
-        Log::Info("Rewarded ad paid " + std::to_string(v.value) + " " + v.currencyCode + ".");
-    }));
-    ad->OnAdImpressionRecorded(
-        Relay().To(this, [](MyAdsManager&) { Log::Info("Rewarded ad recorded an impression."); }));
-    ad->OnAdClicked(Relay().To(this, [](MyAdsManager&) { Log::Info("Rewarded ad was clicked."); }));
-    ad->OnAdFullScreenContentOpened(
-        Relay().To(this, [](MyAdsManager&) { Log::Info("Rewarded ad full screen content opened."); }));
-    ad->OnAdFullScreenContentClosed(Relay().To(this, [](MyAdsManager& m) {
-        Log::Info("Rewarded ad full screen content closed.");
-        m.LoadAdmobRewarded();
-    }));
-    ad->OnAdFullScreenContentFailed(Relay().To(this, [](MyAdsManager&, AdError e) {
-        Log::Error("Rewarded ad failed to open full screen content with error : " + e.ToString());
-    }));
+    WireFullScreenAd(*ad, Relay(), this, {"Rewarded ad"}, &MyAdsManager::LoadAdmobRewarded);
 }
 
 void MyAdsManager::LoadAndShowAdmobBanner() {
@@ -226,20 +184,30 @@ void MyAdsManager::ShowAdmobRewarded() {
 // ---------------------------------------------------------------------------------------------
 // Network B
 
+// Network B learns what each unit serves from us, as its dashboard would say it, before every
+// load and show of the unit.
+void MyAdsManager::LoadVexa(const std::string& unit, sandbox::Format format) {
+    ads_b::SetUnitFormat(unit, format);
+    ads_b::Load(unit, this);
+}
+
+void MyAdsManager::ShowVexa(bool loaded, const std::string& unit, sandbox::Format format) {
+    if (!loaded) return;
+    ads_b::SetUnitFormat(unit, format);
+    ads_b::Show(unit, this);
+}
+
 void MyAdsManager::LoadVexaInterstitial() {
-    ads_b::Load(interstitialAdUnit, this);
+    LoadVexa(interstitialAdUnit, sandbox::Format::Interstitial);
 }
-
 void MyAdsManager::ShowVexaInterstitial() {
-    if (isVexaInterstialLoaded) ads_b::Show(interstitialAdUnit, this);
+    ShowVexa(isVexaInterstialLoaded, interstitialAdUnit, sandbox::Format::Interstitial);
 }
-
 void MyAdsManager::LoadVexaRewarded() {
-    ads_b::Load(rewardedAdUnit, this);
+    LoadVexa(rewardedAdUnit, sandbox::Format::Rewarded);
 }
-
 void MyAdsManager::ShowVexaRewarded() {
-    if (isVexaRewardedLoaded) ads_b::Show(rewardedAdUnit, this);
+    ShowVexa(isVexaRewardedLoaded, rewardedAdUnit, sandbox::Format::Rewarded);
 }
 
 void MyAdsManager::LoadVexaBanner() {

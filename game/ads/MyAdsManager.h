@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Events.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SessionEvent.h"
 #include "game/ads/Ads.h"
 #include "game/ads/MainThreadRelay.h"
 
@@ -17,6 +18,11 @@ namespace hr {
 
 class Registry;
 class SceneObject;
+
+/// The session's list behind the reward event.
+struct RewardEvents {
+    MulticastEvent<> rewardedVideoComplete;
+};
 
 /// A reward handler: a component's operation taking nothing, subscribed to the reward event.
 template <class T>
@@ -30,12 +36,13 @@ class MyAdsManager : public Component,
     static void Register(Registry& r);
     ~MyAdsManager() override;
 
-    /// The live manager, or nullptr.
-    static MyAdsManager* Instance() { return instance_.Get(); }
+    /// The session's live manager, or nullptr.
+    static MyAdsManager* Instance();
     /// Raised once per completed rewarded video of either network. Subscribing appends (the same
     /// handler may stand twice), unsubscribing removes the last equal entry, a raise calls the
     /// list as it stood when it began, and a handler whose component is gone is skipped.
-    static MulticastEvent<> OnRewardedVideoComplete;
+    static constexpr SessionEvent<RewardEvents, &RewardEvents::rewardedVideoComplete>
+        OnRewardedVideoComplete{};
 
     ADS AdMode = ADS::Test;
     bool vexaTestMode = true;
@@ -118,12 +125,13 @@ class MyAdsManager : public Component,
     void RequestBanner();
     void RequestInterstitial();
     void RequestRewarded();
+    void LoadVexa(const std::string& unit, sandbox::Format format);
+    void ShowVexa(bool loaded, const std::string& unit, sandbox::Format format);
     void OnInterstitialLoaded(std::shared_ptr<ads_a::InterstitialAd> ad, std::optional<ads_a::AdError> error);
     void OnRewardedLoaded(std::shared_ptr<ads_a::RewardedAd> ad, std::optional<ads_a::AdError> error);
     Sequence Interstitial_With_LoadingScreen();
     bool VexaBannerLoaded() const { return ads_b::Banner::IsLoaded(); }
 
-    static Handle<MyAdsManager> instance_;
     std::shared_ptr<MainThreadRelay> relay_;
     std::shared_ptr<ads_a::BannerView> banner_;
     std::shared_ptr<ads_a::InterstitialAd> interstitial_;

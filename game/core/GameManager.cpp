@@ -3,12 +3,16 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/SessionContext.h"
 
 namespace hr {
 namespace {
+// The session holds the slot, not the game state itself: reading Instance never makes one.
+struct GameManagerSlot {
+    std::unique_ptr<GameManager> instance;
+};
 std::unique_ptr<GameManager>& Slot() {
-    static std::unique_ptr<GameManager> instance;
-    return instance;
+    return SessionContext::Current().Get<GameManagerSlot>().instance;
 }
 }  // namespace
 

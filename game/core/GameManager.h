@@ -1,6 +1,6 @@
 #pragma once
 // The game state carried between scenes: the level to play and the truck to drive. One per
-// process, never stored; the main menu creates it when there is none.
+// session (kept by its context), never stored; the main menu creates it when there is none.
 #include <memory>
 #include <string_view>
 

@@ -1,5 +1,9 @@
 #include "game/core/PlayerPrefsManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/store/Store.h"
 
 namespace hr {
@@ -17,6 +21,15 @@ int PlayerPrefsManager::Coin() {
 }
 void PlayerPrefsManager::Coin(int value) {
     Write(kCoin, value);
+}
+int PlayerPrefsManager::AddToCoin(long long amount) {
+    constexpr long long lo = std::numeric_limits<std::int32_t>::min();
+    constexpr long long hi = std::numeric_limits<std::int32_t>::max();
+    // Clamp the amount first, so the sum below can never overflow a long long either.
+    const long long sum = static_cast<long long>(Coin()) + std::clamp(amount, 2 * lo, 2 * hi);
+    const int balance = static_cast<int>(std::clamp(sum, lo, hi));
+    Coin(balance);
+    return balance;
 }
 int PlayerPrefsManager::Sound() {
     return Read(kSound, 0);

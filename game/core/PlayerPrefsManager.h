@@ -1,6 +1,7 @@
 #pragma once
 // Typed accessors over the progress store. No cache: every read goes to the store and every
-// write reaches it before the call returns. Values are neither checked nor clamped.
+// write reaches it before the call returns. Values are neither checked nor clamped, except
+// that coin additions saturate (AddToCoin).
 #include <string>
 
 namespace hr {
@@ -24,6 +25,10 @@ class PlayerPrefsManager {
     /// Coin balance.
     static int Coin();
     static void Coin(int value);
+    /// Adds `amount` (a payout, or a negative price) to the balance and stores it at once. The
+    /// sum saturates at the limits of a 32-bit balance: a payout never wraps it negative. Every
+    /// change of the balance by an amount goes through here. Returns the new balance.
+    static int AddToCoin(long long amount);
     /// 0 = sound on, 1 = off.
     static int Sound();
     static void Sound(int value);

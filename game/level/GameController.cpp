@@ -24,9 +24,6 @@
 
 namespace hr {
 
-OneShotEvent<> GameController::OnAfterSitTruck;
-OneShotEvent<> GameController::OnAfterConnectTrailer;
-
 namespace {
 
 void SetSortingOrder(const Handle<Canvas>& canvas, int order) {
@@ -64,7 +61,7 @@ void GameController::OnStart() {
         if (SceneObject* level = levelData[static_cast<std::size_t>(levelNo)].levelObject.Get())
             level->SetActive(true);
     if (Text* t = levelCount.Get()) t->SetText(std::to_string(levelNo + 1));
-    AudioListener::volume = PlayerPrefsManager::Sound() != 0 ? 0.0f : 1.0f;
+    AudioListener::SetVolume(PlayerPrefsManager::Sound() != 0 ? 0.0f : 1.0f);
     GA::Event(ProgressionStatus::Start, "level_started", "level_started", levelNo + 1);
 }
 

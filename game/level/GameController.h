@@ -12,6 +12,7 @@
 #include "engine/core/Events.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SessionEvent.h"
 #include "game/core/SceneLoadScreen.h"
 #include "game/core/Scenes.h"
 #include "game/level/Level.h"
@@ -29,6 +30,12 @@ class SceneObject;
 class Text;
 class Trailer;
 class Vehicle;
+
+/// The session's lists behind the controller's two static events.
+struct GameControllerEvents {
+    OneShotEvent<> afterSitTruck;
+    OneShotEvent<> afterConnectTrailer;
+};
 
 // The scene-load fields (NextScene, PreviousScene, loadingScreen, async) come from the shared
 // load piece every screen uses; Next, Restart and Home load through it.
@@ -66,8 +73,10 @@ class GameController : public SceneLoadScreen {
     int levelNo = 0;
     int bonusCount = 3;
     Handle<SceneObject> trailerSpwanPoint;
-    static OneShotEvent<> OnAfterSitTruck;
-    static OneShotEvent<> OnAfterConnectTrailer;
+    static constexpr SessionEvent<GameControllerEvents, &GameControllerEvents::afterSitTruck>
+        OnAfterSitTruck{};
+    static constexpr SessionEvent<GameControllerEvents, &GameControllerEvents::afterConnectTrailer>
+        OnAfterConnectTrailer{};
     bool timerOn = true;
     float timeLeft = kStartTime;
 

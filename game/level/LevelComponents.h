@@ -5,6 +5,8 @@ namespace hr {
 
 class Registry;
 
+/// Registers the types and nothing else, so a registry can be filled (as `check` does) with no
+/// effect on any session.
 void RegisterLevelComponents(Registry& r);
 
 }  // namespace hr

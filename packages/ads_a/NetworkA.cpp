@@ -1,6 +1,7 @@
 #include "packages/ads_a/NetworkA.h"
 
 #include "engine/core/Handle.h"
+#include "engine/core/SessionContext.h"
 #include "engine/platform/Platform.h"
 
 namespace hr::ads_a {
@@ -12,8 +13,14 @@ using sandbox::Network;
 
 namespace {
 
-bool g_initialized = false;
-int g_responses = 0;
+// What the SDK keeps for the session: whether it was initialised, the responses it has issued.
+struct SdkState {
+    bool initialized = false;
+    int responses = 0;
+};
+SdkState& Sdk() {
+    return SessionContext::Current().Get<SdkState>();
+}
 
 void OnNetworkThread(std::function<void()> fn) {
     AdSandbox::Current().NetworkAThread().Run(std::move(fn));
@@ -33,7 +40,7 @@ std::optional<AdError> ErrorFor(LoadResult r, const std::string& unitId) {
 }
 
 ResponseInfo NewResponse() {
-    return {"sandbox-a-" + std::to_string(++g_responses), "SandboxAdapter"};
+    return {"sandbox-a-" + std::to_string(++Sdk().responses), "SandboxAdapter"};
 }
 
 // Every full-screen format loads the same way: decide now, answer after the latency.
@@ -61,12 +68,12 @@ std::string ResponseInfo::ToString() const {
 }
 
 void Initialize(std::function<void()> done) {
-    g_initialized = true;
+    Sdk().initialized = true;
     if (done) OnNetworkThread(std::move(done));
 }
 
 bool Initialized() {
-    return g_initialized;
+    return Sdk().initialized;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -74,38 +81,8 @@ bool Initialized() {
 FullScreenAd::FullScreenAd(Format format, std::string unitId, ResponseInfo response)
     : format_(format), unitId_(std::move(unitId)), response_(std::move(response)) {}
 
-void FullScreenAd::OnAdPaid(std::function<void(AdValue)> fn) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    handlers_.paid = std::move(fn);
-}
-void FullScreenAd::OnAdImpressionRecorded(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    handlers_.impression = std::move(fn);
-}
-void FullScreenAd::OnAdClicked(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    handlers_.clicked = std::move(fn);
-}
-void FullScreenAd::OnAdFullScreenContentOpened(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    handlers_.opened = std::move(fn);
-}
-void FullScreenAd::OnAdFullScreenContentClosed(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    handlers_.closed = std::move(fn);
-}
-void FullScreenAd::OnAdFullScreenContentFailed(std::function<void(AdError)> fn) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    handlers_.failed = std::move(fn);
-}
-
-FullScreenAd::Handlers FullScreenAd::Snapshot() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return handlers_;
-}
-
 void FullScreenAd::Raise(std::function<void(const Handlers&)> fn) {
-    OnNetworkThread([h = Snapshot(), fn = std::move(fn)] { fn(h); });
+    OnNetworkThread([h = handlers_.Snapshot(), fn = std::move(fn)] { fn(h); });
 }
 
 void FullScreenAd::ShowSurface(std::function<void()> rewarded) {
@@ -156,7 +133,8 @@ void RewardedAd::Load(const std::string& unitId, const AdRequest&, LoadCallback 
 }
 void RewardedAd::Show(std::function<void(Reward)> onReward) {
     ShowSurface([onReward] {
-        if (onReward) OnNetworkThread([onReward] { onReward({"Reward", 1.0}); });
+        const double amount = AdSandbox::Current().rewardAmount;
+        if (onReward) OnNetworkThread([onReward, amount] { onReward({"Reward", amount}); });
     });
 }
 
@@ -177,36 +155,6 @@ BannerView::~BannerView() {
     if (rect_) AdSandbox::Current().RemoveBanner(rect_);
 }
 
-void BannerView::OnBannerAdLoaded(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    handlers_.loaded = std::move(fn);
-}
-void BannerView::OnBannerAdLoadFailed(std::function<void(AdError)> fn) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    handlers_.failed = std::move(fn);
-}
-void BannerView::OnAdImpressionRecorded(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    handlers_.impression = std::move(fn);
-}
-void BannerView::OnAdClicked(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    handlers_.clicked = std::move(fn);
-}
-void BannerView::OnAdFullScreenContentOpened(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    handlers_.opened = std::move(fn);
-}
-void BannerView::OnAdFullScreenContentClosed(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    handlers_.closed = std::move(fn);
-}
-
-BannerView::Handlers BannerView::Snapshot() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return handlers_;
-}
-
 Format BannerView::Format() const {
     return size_.height > AdSize::Banner().height ? Format::BigBanner : Format::Banner;
 }
@@ -221,7 +169,7 @@ void BannerView::LoadAd(const AdRequest&) {
         auto a = alive.lock();
         if (!a || !*a || destroyed_) return;
         const std::optional<AdError> error = ErrorFor(r, unitId_);
-        const Handlers h = Snapshot();
+        const Handlers h = handlers_.Snapshot();
         if (error) {
             OnNetworkThread([h, e = *error] {
                 if (h.failed) h.failed(e);

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "packages/ads_a/Sandbox.h"
+#include "packages/ad_sandbox/AdSandbox.h"
 
 namespace hr {
 class Trackable;
@@ -51,20 +51,62 @@ struct AdSize {
 
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
+/// An ad's event handlers, set from the main thread and read on the network's thread.
+template <class H>
+class LockedHandlers {
+  public:
+    template <class F>
+    void Set(F H::*slot, F fn) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        handlers_.*slot = std::move(fn);
+    }
+    H Snapshot() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return handlers_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    H handlers_;
+};
+
+/// The events a full-screen ad and a banner view both raise. `H` is the ad's handler record.
+template <class H>
+class AdEvents {
+  public:
+    void OnAdImpressionRecorded(std::function<void()> fn) { handlers_.Set(&H::impression, std::move(fn)); }
+    void OnAdClicked(std::function<void()> fn) { handlers_.Set(&H::clicked, std::move(fn)); }
+    void OnAdFullScreenContentOpened(std::function<void()> fn) { handlers_.Set(&H::opened, std::move(fn)); }
+    void OnAdFullScreenContentClosed(std::function<void()> fn) { handlers_.Set(&H::closed, std::move(fn)); }
+
+  protected:
+    LockedHandlers<H> handlers_;
+};
+
+struct FullScreenHandlers {
+    std::function<void(AdValue)> paid;
+    std::function<void()> impression, clicked, opened, closed;
+    std::function<void(AdError)> failed;
+};
+
+struct BannerHandlers {
+    std::function<void()> loaded;
+    std::function<void(AdError)> failed;
+    std::function<void()> impression, clicked, opened, closed;
+};
+
 /// Initialises the SDK; `done` runs on the network's thread.
 void Initialize(std::function<void()> done);
 bool Initialized();
 
 /// Events every full-screen ad raises. Handlers may be attached at any time from the main thread.
-class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
+class FullScreenAd : public std::enable_shared_from_this<FullScreenAd>, public AdEvents<FullScreenHandlers> {
   public:
     virtual ~FullScreenAd() = default;
-    void OnAdPaid(std::function<void(AdValue)> fn);
-    void OnAdImpressionRecorded(std::function<void()> fn);
-    void OnAdClicked(std::function<void()> fn);
-    void OnAdFullScreenContentOpened(std::function<void()> fn);
-    void OnAdFullScreenContentClosed(std::function<void()> fn);
-    void OnAdFullScreenContentFailed(std::function<void(AdError)> fn);
+    void OnAdPaid(std::function<void(AdValue)> fn) { handlers_.Set(&Handlers::paid, std::move(fn)); }
+    void OnAdFullScreenContentFailed(std::function<void(AdError)> fn) {
+        handlers_.Set(&Handlers::failed, std::move(fn));
+    }
 
     /// False once shown or destroyed: an ad is shown once.
     bool CanShowAd() const { return !destroyed_ && !used_; }
@@ -79,12 +121,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
     void ShowSurface(std::function<void()> rewarded);
 
   private:
-    struct Handlers {
-        std::function<void(AdValue)> paid;
-        std::function<void()> impression, clicked, opened, closed;
-        std::function<void(AdError)> failed;
-    };
-    Handlers Snapshot() const;
+    using Handlers = FullScreenHandlers;
     void Raise(std::function<void(const Handlers&)> fn);
 
     sandbox::Format format_;
@@ -92,8 +129,6 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
     ResponseInfo response_;
     bool destroyed_ = false;
     bool used_ = false;
-    mutable std::mutex mutex_;  // handlers are read on the network's thread
-    Handlers handlers_;
 };
 
 class InterstitialAd : public FullScreenAd {
@@ -128,19 +163,17 @@ class AppOpenAd : public FullScreenAd {
 };
 
 /// A banner placed at a screen position. It shows itself once loaded.
-class BannerView {
+class BannerView : public AdEvents<BannerHandlers> {
   public:
     BannerView(std::string unitId, AdSize size, AdPosition position);
     ~BannerView();
     BannerView(const BannerView&) = delete;
     BannerView& operator=(const BannerView&) = delete;
 
-    void OnBannerAdLoaded(std::function<void()> fn);
-    void OnBannerAdLoadFailed(std::function<void(AdError)> fn);
-    void OnAdImpressionRecorded(std::function<void()> fn);
-    void OnAdClicked(std::function<void()> fn);
-    void OnAdFullScreenContentOpened(std::function<void()> fn);
-    void OnAdFullScreenContentClosed(std::function<void()> fn);
+    void OnBannerAdLoaded(std::function<void()> fn) { handlers_.Set(&Handlers::loaded, std::move(fn)); }
+    void OnBannerAdLoadFailed(std::function<void(AdError)> fn) {
+        handlers_.Set(&Handlers::failed, std::move(fn));
+    }
 
     void LoadAd(const AdRequest& request);
     void Show();
@@ -155,12 +188,7 @@ class BannerView {
     ResponseInfo GetResponseInfo() const { return response_; }
 
   private:
-    struct Handlers {
-        std::function<void()> loaded;
-        std::function<void(AdError)> failed;
-        std::function<void()> impression, clicked, opened, closed;
-    };
-    Handlers Snapshot() const;
+    using Handlers = BannerHandlers;
     sandbox::Format Format() const;
 
     std::string unitId_;
@@ -171,8 +199,6 @@ class BannerView {
     bool visible_ = true;
     int rect_ = 0;  // the sandbox's test rectangle once loaded
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    mutable std::mutex mutex_;
-    Handlers handlers_;
 };
 
 enum class AppState { Background, Foreground };

@@ -1,9 +1,9 @@
 #include "packages/ads_b/NetworkB.h"
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
+
+#include "engine/core/SessionContext.h"
 
 namespace hr::ads_b {
 
@@ -28,8 +28,7 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    return s;
+    return SessionContext::Current().Get<State>();
 }
 
 bool Live(const Listener* l) {
@@ -65,7 +64,9 @@ void DropBannerRect() {
 }  // namespace
 
 Listener::~Listener() {
-    S().live.erase(this);
+    // A listener may outlive its session at the end of a test: then there is no one to tell.
+    if (SessionContext* c = SessionContext::CurrentOrNull())
+        if (State* s = c->Find<State>()) s->live.erase(this);
 }
 
 const char* ErrorName(InitializationError e) {
@@ -118,20 +119,27 @@ void SetUnitFormat(const std::string& adUnitId, Format format) {
     S().unitFormats[adUnitId] = format;
 }
 
-Format UnitFormat(const std::string& adUnitId) {
+std::optional<Format> UnitFormat(const std::string& adUnitId) {
     auto it = S().unitFormats.find(adUnitId);
-    if (it != S().unitFormats.end()) return it->second;
-    std::string lower = adUnitId;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return lower.find("rewarded") != std::string::npos ? Format::Rewarded : Format::Interstitial;
+    if (it == S().unitFormats.end()) return std::nullopt;
+    return it->second;
 }
 
 void Load(const std::string& adUnitId, LoadListener* listener) {
     const Listener* key = listener;
     if (key) S().live.insert(key);
     AdSandbox& sb = AdSandbox::Current();
-    const Format f = UnitFormat(adUnitId);
+    const std::optional<Format> format = UnitFormat(adUnitId);
+    if (!format) {
+        // Nothing is drawn from the model: the request never reaches a format's stream.
+        sb.After(0, [adUnitId, listener, key] {
+            if (Live(key))
+                listener->OnVexaAdsFailedToLoad(adUnitId, LoadError::InvalidArgument,
+                                                "no format is known for this ad unit");
+        });
+        return;
+    }
+    const Format f = *format;
     const LoadResult r = sb.DecideLoad(Network::B, f, adUnitId);
     sb.After(sb.Model(Network::B, f).latency, [adUnitId, listener, key, r] {
         if (!Live(key)) return;
@@ -149,9 +157,15 @@ void Load(const std::string& adUnitId, LoadListener* listener) {
 void Show(const std::string& adUnitId, ShowListener* listener) {
     const Listener* key = listener;
     if (key) S().live.insert(key);
-    const Format f = UnitFormat(adUnitId);
-    const bool shown =
-        AdSandbox::Current().ShowFullScreen(Network::B, f, [adUnitId, listener, key](sandbox::Outcome o) {
+    const std::optional<Format> format = UnitFormat(adUnitId);
+    if (!format) {
+        if (Live(key))
+            listener->OnVexaAdsShowFailure(adUnitId, ShowError::InvalidArgument,
+                                           "no format is known for this ad unit");
+        return;
+    }
+    const bool shown = AdSandbox::Current().ShowFullScreen(
+        Network::B, *format, [adUnitId, listener, key](sandbox::Outcome o) {
             if (!Live(key)) return;
             switch (o) {
                 case sandbox::Outcome::Complete:
@@ -228,13 +242,6 @@ bool Banner::IsLoaded() {
 }
 bool Banner::IsShown() {
     return S().bannerShown;
-}
-
-void Reset() {
-    State& s = S();
-    std::set<const Listener*> live = std::move(s.live);
-    s = State();
-    s.live = std::move(live);  // listeners still alive stay known; their pending calls went with the sandbox
 }
 
 }  // namespace hr::ads_b

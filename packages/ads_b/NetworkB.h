@@ -1,11 +1,13 @@
 #pragma once
 // Network B's stand-in SDK: initialisation with a game id, test mode and listener; load and
 // show by ad unit with listeners; a banner with a position, load, show, hide and loaded state.
-// Everything, listeners included, runs on the main thread. Loads follow the sandbox model.
+// Everything, listeners included, runs on the main thread. Loads follow the sandbox model; the
+// SDK's state belongs to the session context.
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "packages/ads_a/Sandbox.h"
+#include "packages/ad_sandbox/AdSandbox.h"
 
 namespace hr::ads_b {
 
@@ -65,10 +67,11 @@ bool TestMode();
 
 void Load(const std::string& adUnitId, LoadListener* listener);
 void Show(const std::string& adUnitId, ShowListener* listener);
-/// The format a unit serves, as the network's dashboard would say: a unit whose name contains
-/// "rewarded" (any case) serves rewarded videos, any other interstitials, unless set here.
+/// The format a unit serves, as the network's dashboard would say; the caller says it before it
+/// loads or shows the unit. A unit no one has described fails to load and to show
+/// (INVALID_ARGUMENT): the sandbox never guesses a format from a unit's name.
 void SetUnitFormat(const std::string& adUnitId, sandbox::Format format);
-sandbox::Format UnitFormat(const std::string& adUnitId);
+std::optional<sandbox::Format> UnitFormat(const std::string& adUnitId);
 
 enum class BannerPosition { TopLeft, TopCenter, TopRight, BottomLeft, BottomCenter, BottomRight, Center };
 
@@ -91,8 +94,5 @@ class Banner {
     static bool IsLoaded();
     static bool IsShown();
 };
-
-/// Back to a fresh SDK (tests): nothing initialised, no banner, no units known.
-void Reset();
 
 }  // namespace hr::ads_b

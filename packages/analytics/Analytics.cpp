@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/SessionContext.h"
 
 namespace hr {
 namespace {
@@ -26,8 +27,7 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    return s;
+    return SessionContext::Current().Get<State>();
 }
 
 std::string UtcNow() {
@@ -83,12 +83,6 @@ void Analytics::SetOutputFile(const std::string& path) {
 
 const std::string& Analytics::OutputFile() {
     return S().path;
-}
-
-void Analytics::Reset() {
-    S().Close();
-    S().path.clear();
-    S().initialized = false;
 }
 
 std::string Analytics::StatusName(Status status) {

@@ -2,7 +2,8 @@
 // The analytics service as the game sees it: initialise once, then report progression events
 // (a status, one to three names, an optional score). Each event becomes one JSON line in the
 // output file and an information line in the log. Nothing here ever fails the caller: a file
-// that cannot be written is logged and the game carries on. Main thread only.
+// that cannot be written is logged and the game carries on. Its state belongs to the session
+// context. Main thread only.
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,9 +38,6 @@ class Analytics {
 
     /// "Start", "Complete", ...; the number for a value outside the enumeration.
     static std::string StatusName(Status status);
-
-    /// Not initialised, no output file (tests).
-    static void Reset();
 
   private:
     static void Send(Status status, std::vector<std::string> names, std::optional<int> score);

@@ -1,6 +1,6 @@
 #include "packages/consent/Consent.h"
 
-#include "packages/ads_a/Sandbox.h"
+#include "packages/ad_sandbox/AdSandbox.h"
 
 namespace hr::consent {
 

@@ -113,9 +113,12 @@ struct TweenRunner {
 namespace {
 using Runner = detail::TweenRunner;
 
-std::map<const Engine*, std::weak_ptr<Runner>>& Runners() {
-    static std::map<const Engine*, std::weak_ptr<Runner>> m;
-    return m;
+// Each engine's runner, kept by the engine's session.
+struct RunnersOfSession {
+    std::map<const Engine*, std::weak_ptr<Runner>> map;
+};
+std::map<const Engine*, std::weak_ptr<Runner>>& Runners(Engine& engine) {
+    return engine.Context().Get<RunnersOfSession>().map;
 }
 
 /// Lives in the engine's hook: when the engine goes, so does the runner's way back to it.
@@ -129,7 +132,7 @@ struct HookGuard {
 }  // namespace
 
 Tweens Tweens::Of(Engine& engine) {
-    auto& runners = Runners();
+    auto& runners = Runners(engine);
     std::erase_if(runners, [](const auto& kv) { return kv.second.expired(); });
     if (auto it = runners.find(&engine); it != runners.end())
         if (auto r = it->second.lock(); r && r->engine == &engine) return Tweens(r);

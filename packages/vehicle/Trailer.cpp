@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/SessionContext.h"
 #include "engine/physics/Rigidbody.h"
 #include "packages/vehicle/Tyres.h"
 #include "packages/vehicle/Vehicle.h"
@@ -12,9 +13,12 @@
 namespace hr {
 
 namespace {
+// The session's trailers that a truck may couple.
+struct TrailerList {
+    std::vector<Handle<Trailer>> list;
+};
 std::vector<Handle<Trailer>>& ActiveList() {
-    static std::vector<Handle<Trailer>> list;
-    return list;
+    return SessionContext::Current().Get<TrailerList>().list;
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/SessionContext.h"
 #include "engine/physics/Rigidbody.h"
 #include "packages/vehicle/Trailer.h"
 #include "packages/vehicle/Tyres.h"
@@ -15,13 +16,17 @@ namespace hr {
 
 using tyres::Dot;
 
-MulticastEvent<Vehicle&, Trailer&> Vehicle::onTrailerConnected;
-
 namespace {
 
+// What the package keeps for the session: the driven vehicle.
+struct VehicleSession {
+    Handle<Vehicle> active;
+};
+VehicleSession& Session() {
+    return SessionContext::Current().Get<VehicleSession>();
+}
 Handle<Vehicle>& ActiveHandle() {
-    static Handle<Vehicle> active;
-    return active;
+    return Session().active;
 }
 
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
@@ -42,11 +47,6 @@ Vehicle* Vehicle::ActivePlayerVehicle() {
 
 void Vehicle::SetActivePlayerVehicle(Vehicle* v) {
     ActiveHandle() = v;
-}
-
-void Vehicle::ResetStatics() {
-    ActiveHandle() = {};
-    onTrailerConnected.Clear();
 }
 
 void Vehicle::Register(Registry& r) {

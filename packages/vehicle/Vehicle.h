@@ -19,6 +19,7 @@
 #include "engine/core/Events.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/SessionEvent.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace hr {
@@ -26,6 +27,12 @@ namespace hr {
 class Registry;
 class Rigidbody;
 class Trailer;
+class Vehicle;
+
+/// The session's list behind `Vehicle::onTrailerConnected`.
+struct VehicleEvents {
+    MulticastEvent<Vehicle&, Trailer&> trailerConnected;
+};
 
 class Vehicle : public Component, public StepListener {
   public:
@@ -60,13 +67,12 @@ class Vehicle : public Component, public StepListener {
 
     /// Raised after a trailer has been coupled to a truck, with both, once the hinge is in
     /// place. The game's handler subscribes to it; a handler whose owner has gone is dropped.
-    static MulticastEvent<Vehicle&, Trailer&> onTrailerConnected;
+    /// The list belongs to the session.
+    static constexpr SessionEvent<VehicleEvents, &VehicleEvents::trailerConnected> onTrailerConnected{};
 
     /// The vehicle the player drives now; nullptr when none.
     static Vehicle* ActivePlayerVehicle();
     static void SetActivePlayerVehicle(Vehicle* v);
-    /// No active vehicle and no trailer-connected subscribers (tests, a new session).
-    static void ResetStatics();
 
     static void Register(Registry& r);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/SessionContext.h"
+
 namespace hr {
 namespace {
 struct Shared {
@@ -10,8 +12,7 @@ struct Shared {
     TouchControls touch;
 };
 Shared& State() {
-    static Shared s;
-    return s;
+    return SessionContext::Current().Get<Shared>();
 }
 }  // namespace
 
@@ -37,12 +38,6 @@ std::uint64_t VehicleSettings::ModeVersion() {
 
 TouchControls& VehicleSettings::Touch() {
     return State().touch;
-}
-
-void VehicleSettings::Reset() {
-    const std::uint64_t version = State().version + 1;  // layouts still look again
-    State() = Shared{};
-    State().version = version;
 }
 
 }  // namespace hr

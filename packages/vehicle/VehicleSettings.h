@@ -1,7 +1,7 @@
 #pragma once
 // Settings shared by every vehicle: how the touch screen steers (arrow buttons or a steering
 // wheel), and what the on-screen controls are holding right now. The settings panel sets the
-// mode; each vehicle reads both every step.
+// mode; each vehicle reads both every step. One set per session context.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -37,8 +37,6 @@ class VehicleSettings {
     /// Counts mode changes, so that on-screen layouts notice one.
     static std::uint64_t ModeVersion();
     static TouchControls& Touch();
-    /// Back to arrow buttons with nothing held (tests, a new session).
-    static void Reset();
 };
 
 }  // namespace hr

@@ -12,19 +12,15 @@
 
 namespace hr {
 
+// Each test has a fresh session context (tests/TestMain.cpp): platform and audio start anew.
 DesktopFixture::DesktopFixture() {
-    Platform::Reset();
-    AudioOutput::Reset();
     RegisterUiComponents(engine.registry);
     RegisterMediaComponents(engine.registry);
     RegisterMinimapComponents(engine.registry);
     engine.scenes.Replace(std::make_unique<Scene>("Test"));
 }
 
-DesktopFixture::~DesktopFixture() {
-    AudioOutput::Reset();
-    Platform::Reset();
-}
+DesktopFixture::~DesktopFixture() = default;
 
 void DesktopFixture::Load(const std::string& text) {
     std::vector<LoadError> errors;

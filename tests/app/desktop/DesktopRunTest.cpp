@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,15 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Parse(std::vector<std::string> args, DesktopOptions& out) {
+std::string Parse(std::vector<std::string> args, CommandLine& out) {
     args.insert(args.begin(), "haulroad");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
-    return ParseDesktopOptions(static_cast<int>(argv.size()), argv.data(), out);
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), Host::Desktop, out);
 }
 
 TEST(DesktopOptions, ReadsEveryOption) {
-    DesktopOptions o;
+    CommandLine o;
     ASSERT_EQ(Parse({"--content", "c", "--save", "s.db", "--scene", "MainMenu", "--fps", "30", "--seed", "7",
                      "--fullscreen", "--screenshot", "shot.png", "--after", "2.5", "--ads", "flaky"},
                     o),
@@ -40,24 +42,24 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.screenshot, "shot.png");
     EXPECT_DOUBLE_EQ(o.after, 2.5);
-    EXPECT_EQ(o.game.rest, (std::vector<std::string>{"--ads", "flaky"}));  // for the ad sandbox
+    EXPECT_EQ(o.game.ads, sandbox::Preset::Flaky);
 }
 
 TEST(DesktopOptions, SaysWhatIsWrongWithABadCommandLine) {
     const std::pair<std::vector<std::string>, std::string> bad[] = {
         {{"--scene"}, "--scene needs a value"},
-        {{"--fps", "fast"}, "--fps expects a number, got 'fast'"},
+        {{"--fps", "fast"}, "--fps expects a whole number of frames per second, 1 to 1000, got 'fast'"},
         {{"--fps", "0"}, "--fps expects a whole number"},
         {{"--fps", "29.5"}, "--fps expects a whole number"},
         {{"--seed", "-1"}, "--seed expects a whole number"},
         {{"--screenshot", "a.png", "--after", "-1"}, "--after expects seconds"},
-        {{"--screenshot", "a.png", "--after", "nan"}, "--after expects a number"},
+        {{"--screenshot", "a.png", "--after", "nan"}, "--after expects seconds"},
         {{"--after", "3"}, "--after goes with --screenshot FILE"},
         {{"--window"}, "unknown option '--window'"},
         {{"--ads", "sometimes"}, "--ads expects fill, none or flaky, got 'sometimes'"},
     };
     for (const auto& [args, want] : bad) {
-        DesktopOptions o;
+        CommandLine o;
         EXPECT_NE(Parse(args, o).find(want), std::string::npos) << args[0] << ": " << Parse(args, o);
     }
 }
@@ -101,20 +103,13 @@ TEST(DesktopWithoutDisplay, SaysSoInOneLineAndPointsToHeadless) {
 
 class Screenshot : public ::testing::Test {
   protected:
-    Screenshot() {
-        Platform::Reset();
-        fs::create_directories(dir);
-    }
-    ~Screenshot() override {
-        Log::SetFile("");
-        Platform::Reset();
-        fs::remove_all(dir);
-    }
+    Screenshot() { fs::create_directories(dir); }
+    ~Screenshot() override { fs::remove_all(dir); }
     const fs::path dir = fs::temp_directory_path() / ("hr_desktop_shot_" + std::to_string(::getpid()));
 };
 
 TEST_F(Screenshot, DrawsTheGameIntoAPngWithNoDisplay) {
-    DesktopOptions o;
+    CommandLine o;
     o.game.contentDir = kFixtureContent;
     o.game.savePath = (dir / "progress.db").string();
     o.screenshot = (dir / "shot.png").string();
@@ -131,7 +126,7 @@ TEST_F(Screenshot, DrawsTheGameIntoAPngWithNoDisplay) {
 }
 
 TEST_F(Screenshot, FailsWithoutWritingWhenTheGameCannotStart) {
-    DesktopOptions o;
+    CommandLine o;
     o.game.contentDir = (dir / "no_content").string();
     o.game.savePath = (dir / "progress.db").string();
     o.screenshot = (dir / "shot.png").string();
@@ -142,13 +137,15 @@ TEST_F(Screenshot, FailsWithoutWritingWhenTheGameCannotStart) {
 }
 
 TEST_F(Screenshot, AnUnwritableFileIsAFailure) {
-    DesktopOptions o;
+    CommandLine o;
     o.game.contentDir = kFixtureContent;
     o.game.savePath = (dir / "progress.db").string();
     o.screenshot = (dir / "missing_folder" / "shot.png").string();
-    LogCapture log;
     EXPECT_NE(RunScreenshot(o), 0);
-    EXPECT_TRUE(log.Contains("cannot write"));
+    // The run's session logged it into its log file beside the save.
+    std::ifstream logFile(dir / "haulroad.log");
+    const std::string logged((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("cannot write"), std::string::npos) << logged;
 }
 
 }  // namespace

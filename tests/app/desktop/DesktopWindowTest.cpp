@@ -180,7 +180,7 @@ TEST_F(DesktopWindowTest, ClosingTheWindowOrQuittingTheGameStopsIt) {
     EXPECT_TRUE(window->Running());
     Platform::Current().Quit();
     EXPECT_FALSE(window->Running());
-    Platform::Reset();
+    SessionContext::Current().Emplace<Platform>();  // a platform that has not quit
     EXPECT_TRUE(window->Running());
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -40,7 +40,6 @@ class MixerAudioTest : public ::testing::Test {
         WriteTone(dir / "audio" / "horn.wav", 2.0);
     }
     ~MixerAudioTest() override {
-        AudioOutput::Reset();
         SDL_setenv("SDL_AUDIODRIVER", "", 1);
         fs::remove_all(dir);
     }
@@ -104,7 +103,7 @@ TEST_F(MixerAudioTest, SourcesPlayThroughTheMixerAtTheirVolumeTimesTheMaster) {
     src.clip = "horn";
     src.loop = true;
     src.volume = 0.5f;
-    AudioListener::volume = 0.5f;
+    AudioListener::SetVolume(0.5f);
     src.Play();
     EXPECT_TRUE(src.IsPlaying());
     EXPECT_FLOAT_EQ(src.EffectiveVolume(), 0.25f);

@@ -113,7 +113,14 @@ TEST(ScriptParse, EveryErrorIsReportedWithItsLine) {
     const Case cases[] = {
         {"jump 3", "unknown command 'jump'"},
         {"run", "usage: run SECONDS"},
-        {"run -1", "0 or more"},
+        {"run -1", "0 to 86400"},
+        {"run 1e30", "0 to 86400"},
+        {"run nan", "number of seconds"},
+        {"run inf", "number of seconds"},
+        {"run 0x10", "number of seconds"},
+        {"frames 99999999999", "0 to 86400000"},
+        {"expect timescale nan", "expect timescale takes a number"},
+        {"expect timescale 1e300", "expect timescale takes a number"},
         {"run soon", "number of seconds"},
         {"frames 1.5", "whole number"},
         {"tap Canvas/Play", "not an object path"},
@@ -156,10 +163,10 @@ TEST(ScriptParse, EveryErrorIsReportedWithItsLine) {
 }
 
 TEST(ScriptParse, CommandsAddedByOtherLibrariesAreKnown) {
-    ScriptCommands::Add("ad", "ad complete|skip",
-                        [](const std::vector<std::string>&) { return ScriptOutcome{}; });
-    ScriptCommands::Add("expect ad", "expect ad shown FORMAT",
-                        [](const std::vector<std::string>&) { return ScriptOutcome{}; });
+    ScriptCommands::Current().Add("ad", "ad complete|skip",
+                                  [](const std::vector<std::string>&) { return ScriptOutcome{}; });
+    ScriptCommands::Current().Add("expect ad", "expect ad shown FORMAT",
+                                  [](const std::vector<std::string>&) { return ScriptOutcome{}; });
     const ScriptCommand ad = ParseOne("ad complete \"network b\"");
     EXPECT_EQ(ad.kind, Kind::Extension);
     EXPECT_EQ(ad.name, "ad");
@@ -170,9 +177,9 @@ TEST(ScriptParse, CommandsAddedByOtherLibrariesAreKnown) {
     EXPECT_EQ(expectAd.args, (std::vector<std::string>{"shown", "rewarded"}));
     EXPECT_TRUE(expectAd.IsExpectation());
     // A library cannot take over a built-in word.
-    ScriptCommands::Add("tap", "tap", [](const std::vector<std::string>&) { return ScriptOutcome{}; });
+    ScriptCommands::Current().Add("tap", "tap",
+                                  [](const std::vector<std::string>&) { return ScriptOutcome{}; });
     EXPECT_EQ(ParseOne("tap /A").kind, Kind::Tap);
-    ScriptCommands::Clear();
 }
 
 }  // namespace

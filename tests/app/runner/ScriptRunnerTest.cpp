@@ -94,13 +94,8 @@ constexpr const char* kScene = R"({ "objects": [
 class Runner : public ::testing::Test {
   protected:
     Runner() {
-        Platform::Reset();
         RegisterUiComponents(engine.registry);
         Probe::Register(engine.registry);
-    }
-    ~Runner() override {
-        ScriptCommands::Clear();
-        Platform::Reset();
     }
 
     void Load() {
@@ -242,7 +237,7 @@ TEST_F(Runner, ScriptErrorsStopTheRunWithTheirLine) {
     };
     for (const Case& c : cases) {
         out.str("");
-        Platform::Reset();
+        SessionContext::Current().Emplace<Platform>();  // a fresh device for each case
         EXPECT_EQ(Run(std::string("call /Game Add 1\n") + c.line + "\ncall /Game Add 100\n"), kScriptError)
             << c.line;
         EXPECT_EQ(P().count, 3) << c.line << ": the run stops at the error";
@@ -364,16 +359,17 @@ TEST_F(Runner, DumpShowsTheTreeWithFlagsTextsAndFields) {
 
 TEST_F(Runner, CommandsOfOtherLibrariesReportThroughTheTranscript) {
     int completed = 0;
-    ScriptCommands::Add("ad", "ad complete", [&](const std::vector<std::string>& args) {
+    ScriptCommands::Current().Add("ad", "ad complete", [&](const std::vector<std::string>& args) {
         if (args != std::vector<std::string>{"complete"})
             return ScriptOutcome{ScriptOutcome::ScriptError, ""};
         ++completed;
         return ScriptOutcome{ScriptOutcome::Ok, "rewarded video completed"};
     });
-    ScriptCommands::Add("expect ad", "expect ad shown FORMAT", [&](const std::vector<std::string>& args) {
-        if (args.size() == 2 && args[1] == "rewarded") return ScriptOutcome{};
-        return ScriptOutcome{ScriptOutcome::Failed, "expected a rewarded ad shown, got none"};
-    });
+    ScriptCommands::Current().Add(
+        "expect ad", "expect ad shown FORMAT", [&](const std::vector<std::string>& args) {
+            if (args.size() == 2 && args[1] == "rewarded") return ScriptOutcome{};
+            return ScriptOutcome{ScriptOutcome::Failed, "expected a rewarded ad shown, got none"};
+        });
     EXPECT_EQ(Run("ad complete\nexpect ad shown rewarded\nexpect ad shown banner\n"), kSomeFailed);
     EXPECT_EQ(completed, 1);
     EXPECT_TRUE(Says("ad complete -> rewarded video completed\n")) << out.str();

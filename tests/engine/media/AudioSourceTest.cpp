@@ -24,7 +24,7 @@ TEST_F(AudioSourceTest, HeardVolumeIsSourceTimesMasterEachClamped) {
     for (const VolumeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "source " << c.source << " master " << c.master);
         src.volume = c.source;
-        AudioListener::volume = c.master;
+        AudioListener::SetVolume(c.master);
         src.PlayOneShot("door_open");
         ASSERT_FALSE(AudioOutput::Heard().empty());
         EXPECT_FLOAT_EQ(AudioOutput::Heard().back().volume, c.heard);
@@ -142,7 +142,7 @@ TEST_F(AudioSourceTest, BackendVoicesFollowVolumeChangesAndStop) {
     EXPECT_TRUE(src.IsPlaying());
     EXPECT_TRUE(AudioOutput::Heard().empty()) << "with a mixer nothing is recorded";
 
-    AudioListener::volume = 0.5f;  // the settings screen turning the sound down
+    AudioListener::SetVolume(0.5f);  // the settings screen turning the sound down
     engine.Frame(1.0 / 60);
     EXPECT_FLOAT_EQ(mixer.voices[1].volume, 0.25f);
     EXPECT_FLOAT_EQ(mixer.voices[2].volume, 0.25f);

@@ -17,12 +17,11 @@ namespace hr {
 
 class MediaFixture : public ::testing::Test {
   protected:
+    // The test's fresh session context starts with nothing heard and the master volume at 1.
     MediaFixture() {
-        AudioOutput::Reset();
         RegisterMediaComponents(engine.registry);
         engine.scenes.Replace(std::make_unique<Scene>("Test"));
     }
-    ~MediaFixture() override { AudioOutput::Reset(); }
 
     Scene& Live() { return *engine.scenes.Active(); }
     SceneObject& Add(std::string name) { return Live().AddRoot(std::move(name)); }

@@ -1,3 +1,4 @@
+#include "engine/core/SessionContext.h"
 #include "engine/platform/Platform.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,6 @@ namespace fs = std::filesystem;
 
 class PlatformTest : public ::testing::Test {
   protected:
-    PlatformTest() { Platform::Reset(); }
-    ~PlatformTest() override { Platform::Reset(); }
     LogCapture log;
 };
 
@@ -143,21 +142,27 @@ TEST_F(PlatformTest, PauseListenersWhoseOwnerWasDestroyedAreSkipped) {
     EXPECT_FALSE(p.Paused());
 }
 
-TEST_F(PlatformTest, ResetGivesAFreshHeadlessPlatform) {
-    Platform& p = Platform::Current();
-    p.OpenURL("https://example.org/");
-    p.headless = false;
-    p.Quit();
-    p.SetQualityLevel(2);
-    p.targetFrameRate = 60;
-    p.sleepTimeout = Platform::kNeverSleep;
-    Platform::Reset();
-    EXPECT_TRUE(p.headless);
-    EXPECT_TRUE(p.OpenedUrls().empty());
-    EXPECT_FALSE(p.QuitRequested());
-    EXPECT_EQ(p.QualityLevel(), 1);
-    EXPECT_EQ(p.targetFrameRate, -1);
-    EXPECT_EQ(p.sleepTimeout, Platform::kSystemSleep);
+TEST_F(PlatformTest, EverySessionHasAFreshHeadlessPlatformOfItsOwn) {
+    Platform& outer = Platform::Current();
+    outer.OpenURL("https://example.org/");
+    outer.headless = false;
+    outer.Quit();
+    outer.SetQualityLevel(2);
+    outer.targetFrameRate = 60;
+    outer.sleepTimeout = Platform::kNeverSleep;
+    {
+        SessionContext session;
+        Platform& p = Platform::Current();
+        EXPECT_NE(&p, &outer);
+        EXPECT_TRUE(p.headless);
+        EXPECT_TRUE(p.OpenedUrls().empty());
+        EXPECT_FALSE(p.QuitRequested());
+        EXPECT_EQ(p.QualityLevel(), 1);
+        EXPECT_EQ(p.targetFrameRate, -1);
+        EXPECT_EQ(p.sleepTimeout, Platform::kSystemSleep);
+    }
+    EXPECT_EQ(&Platform::Current(), &outer) << "the outer session's platform comes back as it was";
+    EXPECT_TRUE(outer.QuitRequested());
 }
 
 }  // namespace

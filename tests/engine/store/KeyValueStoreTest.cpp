@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/SessionContext.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 #include "tests/engine/store/TempDir.h"
@@ -113,16 +114,20 @@ TYPED_TEST(KeyValueStoreTest, DeleteRemovesOnlyThatKey) {
     EXPECT_EQ(this->store->GetInt("tut1", 0), 3);
 }
 
-TEST(StoreLocator, CurrentFollowsSetCurrentAndFallsBackToAnEmptyMemoryStore) {
+TEST(StoreLocator, CurrentIsTheSessionsStoreAndEverySessionHasItsOwn) {
     Store::Current().SetInt("coin", 9);
-    MemoryStore mine;
-    Store::SetCurrent(&mine);
+    auto mine = std::make_unique<MemoryStore>();
+    MemoryStore& m = *mine;
+    Store::SetCurrent(std::move(mine));
     EXPECT_EQ(Store::Current().GetInt("coin", 200), 200);
     Store::Current().SetInt("coin", 5);
-    EXPECT_EQ(mine.GetInt("coin", 0), 5);
-    Store::SetCurrent(nullptr);
-    EXPECT_EQ(Store::Current().GetInt("coin", 200), 200)
-        << "the fallback keeps values across SetCurrent(nullptr)";
+    EXPECT_EQ(m.GetInt("coin", 0), 5);
+    {
+        SessionContext inner;
+        EXPECT_EQ(Store::Current().GetInt("coin", 200), 200) << "a new session starts with an empty store";
+        Store::Current().SetInt("coin", 1);
+    }
+    EXPECT_EQ(Store::Current().GetInt("coin", 0), 5) << "the outer session's store comes back unchanged";
 }
 
 }  // namespace

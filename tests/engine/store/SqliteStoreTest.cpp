@@ -121,6 +121,43 @@ TEST(SqliteStore, ReopenKeepsValuesAndDeletions) {
     EXPECT_TRUE(Errors(log).empty());
 }
 
+// A batch's writes land together: a process killed inside one leaves none of them, and a
+// finished batch is all there after a kill. Nested batches commit with the outermost.
+TEST(SqliteStore, BatchLandsWholeOrNotAtAll) {
+    for (bool finish : {false, true}) {
+        SCOPED_TRACE(finish ? "killed after the batch" : "killed inside the batch");
+        test::TempDir dir;
+        const std::string path = dir / "progress.db";
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Log::SetStderr(false);
+            auto store = SqliteStore::Open(path);
+            if (!store) _exit(3);
+            store->SetInt("coin", 500);
+            {
+                StoreBatch outer(*store);
+                store->SetInt("coin", 100);
+                {
+                    StoreBatch inner(*store);
+                    store->SetInt("truck3", 1);
+                }
+                if (!finish) raise(SIGKILL);
+            }
+            raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
+        LogCapture log;
+        auto store = SqliteStore::Open(path);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("coin", -1), finish ? 100 : 500);
+        EXPECT_EQ(store->GetInt("truck3", 0), finish ? 1 : 0);
+        EXPECT_TRUE(Errors(log).empty());
+    }
+}
+
 TEST(SqliteStore, OpenCreatesMissingFolders) {
     LogCapture log;
     test::TempDir dir;

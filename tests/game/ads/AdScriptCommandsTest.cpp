@@ -1,13 +1,14 @@
 // The runner's ad and consent commands: what they change, what they check, and how they
 // refuse bad lines.
 #include "engine/core/ScriptCommands.h"
+#include "game/ads/AdsSetup.h"
 #include "tests/game/ads/AdsFixture.h"
 
 namespace hr::testing {
 namespace {
 
 ScriptOutcome Cmd(const std::string& word, std::vector<std::string> args) {
-    const ScriptCommands::Entry* e = ScriptCommands::Find(word);
+    const ScriptCommands::Entry* e = ScriptCommands::Current().Find(word);
     if (!e) return {ScriptOutcome::ScriptError, "no command " + word};
     return e->run(args);
 }
@@ -21,13 +22,24 @@ TEST_F(AdsTest, BadCommandLinesAreScriptErrors) {
         {"ads", {"fill", "b", "app-open", "1"}},
         {"ads", {"fill", "a", "banner", "2"}},
         {"ads", {"fill", "a", "banner", "lots"}},
+        {"ads", {"fill", "a", "banner", "nan"}},
+        {"ads", {"fill", "a", "banner", "inf"}},
+        {"ads", {"fill", "a", "banner", "0x1"}},
+        {"ads", {"fill", "a", "banner", "1e400"}},
         {"ads", {"latency", "a", "banner", "-1"}},
+        {"ads", {"latency", "a", "banner", "nan"}},
+        {"ads", {"latency", "a", "banner", "-inf"}},
+        {"ads", {"latency", "a", "banner", "1e30"}},
+        {"ads", {"latency", "a", "banner", "3601"}},
         {"ads", {"fail", "a", "banner", "now"}},
         {"ads", {"speed", "a", "banner", "1"}},
         {"expect ad", {"a", "banner", "visible"}},
         {"expect ad", {"b", "big-banner", "none"}},
         {"consent", {"status", "maybe"}},
         {"consent", {"form", "perhaps"}},
+        {"consent", {"fail", "update"}},
+        {"consent", {"fail", "render", "yes"}},
+        {"consent", {"fail", "show", "maybe"}},
         {"consent", {}},
     };
     for (const auto& [word, args] : lines) {
@@ -49,6 +61,16 @@ TEST_F(AdsTest, SettingsReachTheModel) {
     ASSERT_EQ(Cmd("consent", {"form", "no"}).kind, ScriptOutcome::Ok);
     EXPECT_EQ(Sandbox().Consent().status, sandbox::ConsentStatusValue::Required);
     EXPECT_FALSE(Sandbox().Consent().formAvailable);
+    ASSERT_EQ(Cmd("ads", {"latency", "b", "banner", "3600"}).kind, ScriptOutcome::Ok) << "the bound itself";
+    for (const char* step : {"update", "load", "show"}) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(Cmd("consent", {"fail", step, "yes"}).kind, ScriptOutcome::Ok);
+    }
+    EXPECT_TRUE(Sandbox().Consent().failUpdate && Sandbox().Consent().failLoad &&
+                Sandbox().Consent().failShow);
+    ASSERT_EQ(Cmd("consent", {"fail", "load", "no"}).kind, ScriptOutcome::Ok);
+    EXPECT_FALSE(Sandbox().Consent().failLoad);
+    EXPECT_TRUE(Sandbox().Consent().failUpdate);
     EXPECT_EQ(Cmd("consent", {"dismiss"}).kind, ScriptOutcome::Failed) << "no form is shown";
 }
 
@@ -72,18 +94,31 @@ TEST_F(AdsTest, OutcomesActOnTheShownAdAndExpectationsReadTheScreen) {
     EXPECT_EQ(Cmd("expect ad", {"b", "banner", "none"}).kind, ScriptOutcome::Ok);
 }
 
-TEST_F(AdsTest, TheDesktopsAdsOption) {
-    std::string error;
-    EXPECT_TRUE(ApplyAdsOption({"--fullscreen", "--ads", "none"}, 3, error));
-    EXPECT_DOUBLE_EQ(Sandbox().Model(Network::A, Format::Interstitial).fillRate, 0);
-    EXPECT_EQ(Sandbox().Seed(), 3u);
-    EXPECT_TRUE(ApplyAdsOption({"--ads", "flaky"}, 3, error));
-    EXPECT_DOUBLE_EQ(Sandbox().Model(Network::B, Format::Banner).fillRate, 0.5);
-    EXPECT_TRUE(ApplyAdsOption({}, 3, error));
-    EXPECT_DOUBLE_EQ(Sandbox().Model(Network::B, Format::Banner).fillRate, 1);
-    EXPECT_FALSE(ApplyAdsOption({"--ads", "always"}, 3, error));
-    EXPECT_NE(error.find("fill, none or flaky"), std::string::npos);
-    EXPECT_FALSE(ApplyAdsOption({"--ads"}, 3, error));
+TEST(AdsSession, TheSessionsSeedAndPresetMakeItsSandbox) {
+    struct Case {
+        sandbox::Preset preset;
+        double fill, latency;
+    };
+    for (const Case& c : {Case{sandbox::Preset::Fill, 1, 0.5}, Case{sandbox::Preset::None, 0, 0.5},
+                          Case{sandbox::Preset::Flaky, 0.5, 2}}) {
+        SCOPED_TRACE(sandbox::PresetName(c.preset));
+        test::Session s(3, c.preset);
+        EXPECT_EQ(AdSandbox::Current().Seed(), 3u);
+        EXPECT_DOUBLE_EQ(AdSandbox::Current().Model(Network::A, Format::Interstitial).fillRate, c.fill);
+        EXPECT_DOUBLE_EQ(AdSandbox::Current().Model(Network::B, Format::Banner).latency, c.latency);
+    }
+}
+
+TEST(AdsSession, RegisteringTheTypesAddsNoCommandAndTouchesNoSession) {
+    SessionContext outer;
+    Engine engine;
+    RegisterAllComponents(engine.registry);
+    EXPECT_EQ(ScriptCommands::Current().Find("ad"), nullptr) << "commands come with a session's start";
+    EXPECT_EQ(SessionContext::Current().Find<AdSandbox>(), nullptr) << "and so does the sandbox";
+    StartAdsServices(outer, 4);
+    EXPECT_NE(ScriptCommands::Current().Find("ad"), nullptr);
+    EXPECT_NE(ScriptCommands::Current().Find("consent"), nullptr);
+    EXPECT_EQ(AdSandbox::Current().Seed(), 4u);
 }
 
 }  // namespace

@@ -71,8 +71,9 @@ TEST_F(AdsTest, NetworkACallbacksFloodFromTheirThreadWhileTheMainThreadWorks) {
 TEST_F(AdsTest, CallbacksRaisedAfterTheGameHasGoneAreDropped) {
     Sandbox().NetworkAThread().SetSynchronous(false);
     StartManager();
-    engine->Frames(30);  // the start-up loads are on their way
-    engine.reset();      // the manager and its relay go first
+    engine->Frames(30);    // the start-up loads are on their way
+    session->EndEngine();  // the manager and its relay go first
+    engine = nullptr;
     Sandbox().NetworkAThread().Flush();
     SUCCEED();
 }

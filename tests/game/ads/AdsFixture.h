@@ -1,6 +1,7 @@
 #pragma once
-// A fresh engine, sandbox and platform per test, with the manager and the app-open component
-// on one object of a start-up scene, as the game places them.
+// A fresh game session per test (tests/Session.h: its own engine, sandbox seeded with 7,
+// platform and log), with the manager and the app-open component on one object of a start-up
+// scene, as the game places them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,12 +13,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
-#include "engine/ui/Ui.h"
-#include "game/ads/AdsSetup.h"
 #include "game/ads/AppOpenAds.h"
 #include "game/ads/MyAdsManager.h"
-#include "packages/ads_a/Sandbox.h"
+#include "packages/ad_sandbox/AdSandbox.h"
 #include "packages/ads_b/NetworkB.h"
+#include "tests/Session.h"
 
 namespace hr::testing {
 
@@ -37,36 +37,15 @@ inline std::ostream& operator<<(std::ostream& os, const Req& r) {
 
 class AdsTest : public ::testing::Test {
   protected:
-    AdsTest() {
-        Platform::Reset();
-        ConfigureAdSandbox(7);
-        MyAdsManager::OnRewardedVideoComplete.Clear();
-        engine = std::make_unique<Engine>();
-        RegisterUiComponents(engine->registry);
-        RegisterAdsComponents(engine->registry);
-    }
-    ~AdsTest() override {
-        engine.reset();
-        AdSandbox::Reset();
-        ads_b::Reset();
-        Platform::Reset();
-        MyAdsManager::OnRewardedVideoComplete.Clear();
-    }
+    AdsTest() { Restart(); }
 
     AdSandbox& Sandbox() { return AdSandbox::Current(); }
 
-    /// A new run inside one test (one run per case of a table).
+    /// A new run inside one test (one run per case of a table): a new session, nothing kept.
     void Restart() {
-        engine.reset();
-        Platform::Reset();
-        ConfigureAdSandbox(7);
-        MyAdsManager::OnRewardedVideoComplete.Clear();
-        Log::Reset();
-        Log::SetStderr(false);
-        Log::SetKeepHistory(true);
-        engine = std::make_unique<Engine>();
-        RegisterUiComponents(engine->registry);
-        RegisterAdsComponents(engine->registry);
+        session.reset();
+        session = std::make_unique<test::Session>(7);
+        engine = &session->engine;
     }
 
     /// The start-up scene's ad object; `setup` fills the fields before the scene goes live.
@@ -106,8 +85,9 @@ class AdsTest : public ::testing::Test {
         return out;
     }
 
-    LogCapture log;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<test::Session> session;
+    Engine* engine = nullptr;
+    LogCapture log;  // reads the log of the session current at the time: this test's
 };
 
 }  // namespace hr::testing

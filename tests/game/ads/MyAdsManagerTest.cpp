@@ -157,6 +157,27 @@ TEST_F(AdsTest, NetworkARewardedRaisesTheEventOnceAndReloadsWhenClosed) {
     }
 }
 
+TEST_F(AdsTest, RewardAmountsAreLoggedAsPlainNumbers) {
+    struct Case {
+        double amount;
+        const char* shown;
+    };
+    for (const Case& c : {Case{1, "1"}, Case{2.5, "2.5"}, Case{2500000, "2500000"},
+                          Case{1e21, "1000000000000000000000"}, Case{0.0001, "0.0001"}}) {
+        SCOPED_TRACE(c.shown);
+        Restart();
+        Sandbox().rewardAmount = c.amount;
+        MyAdsManager& m = StartManager();
+        RunPastStartLoads();
+        m.ShowAdmobRewarded();
+        Run(AdSandbox::kRewardedSeconds + 0.1);
+        ASSERT_EQ(Sandbox().Finish(sandbox::Outcome::Complete), "");
+        Run(0.1);
+        EXPECT_TRUE(log.Contains(std::string("Type: Reward, amount: ") + c.shown + "."));
+        EXPECT_FALSE(log.Contains("e+")) << "never in exponent form";
+    }
+}
+
 TEST_F(AdsTest, NetworkBCompletionStates) {
     using S = sandbox::Outcome;
     struct Case {

@@ -24,11 +24,7 @@ using PS = ProgressionStatus;
 
 class GAEvents : public ::testing::Test {
   protected:
-    GAEvents() {
-        Analytics::Reset();
-        Analytics::SetOutputFile(file.string());
-    }
-    ~GAEvents() override { Analytics::Reset(); }
+    GAEvents() { Analytics::SetOutputFile(file.string()); }
     std::vector<json> Lines() const {
         std::vector<json> out;
         std::ifstream in(file);

@@ -84,5 +84,30 @@ TEST(PlayerPrefsManager, CoinValuesAreStoredUncheckedAndTheLastWriteWins) {
     EXPECT_EQ(s.store.Size(), 1u);
 }
 
+// A payout near the limit of a 32-bit balance stays at the limit; it never wraps negative.
+TEST(PlayerPrefsManager, CoinAdditionsSaturate) {
+    struct Case {
+        int balance;
+        long long amount;
+        int expected;
+    };
+    const Case cases[] = {
+        {200, 160, 360},
+        {INT_MAX - 10, 160, INT_MAX},
+        {INT_MAX, INT_MAX, INT_MAX},
+        {INT_MAX, 1LL << 62, INT_MAX},
+        {500, -300, 200},
+        {INT_MIN + 5, -10, INT_MIN},
+        {-50, 100, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.amount));
+        ScopedMemoryStore s;
+        P::Coin(c.balance);
+        EXPECT_EQ(P::AddToCoin(c.amount), c.expected);
+        EXPECT_EQ(P::Coin(), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace hr::test

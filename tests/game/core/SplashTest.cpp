@@ -12,20 +12,15 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/Store.h"
-#include "engine/ui/Ui.h"
-#include "game/ads/AdsSetup.h"
-#include "game/core/CoreComponents.h"
 #include "game/core/PlayerPrefsManager.h"
 #include "packages/analytics/Analytics.h"
+#include "tests/Session.h"
 
 namespace hr::test {
 namespace {
 
-/// Registers what the real start-up scene uses and makes it the live scene of `e`.
+/// Makes the real start-up scene the live scene of `e` (a session's engine: every type known).
 ::testing::AssertionResult BootStartUpScene(Engine& e) {
-    RegisterUiComponents(e.registry);
-    RegisterGameCoreComponents(e.registry);
-    RegisterAdsComponents(e.registry);
     if (!e.scenes.Configure(HR_SOURCE_DIR "/content"))
         return ::testing::AssertionFailure() << "no build list";
     if (!e.scenes.LoadNow("Splash")) return ::testing::AssertionFailure() << "Splash did not load";
@@ -35,27 +30,16 @@ namespace {
 // The real start-up scene and main menu from content/, run frame by frame.
 class StartUp : public ::testing::Test {
   protected:
-    StartUp() {
-        Platform::Reset();
-        Analytics::Reset();
-        RegisterUiComponents(engine.registry);
-        RegisterGameCoreComponents(engine.registry);
-        RegisterAdsComponents(engine.registry);
-        EXPECT_TRUE(engine.scenes.Configure(HR_SOURCE_DIR "/content"));
-    }
-    ~StartUp() override {
-        Platform::Reset();
-        Analytics::Reset();
-    }
+    StartUp() { EXPECT_TRUE(engine.scenes.Configure(HR_SOURCE_DIR "/content")); }
     void Start() {
         ASSERT_TRUE(engine.scenes.LoadNow("Splash"));
         engine.Frame(1.0 / 60);
     }
     std::string ActiveName() const { return engine.scenes.Active() ? engine.scenes.Active()->Name() : ""; }
 
-    ScopedMemoryStore store;
-    LogCapture log;
-    Engine engine;
+    test::Session session;
+    Engine& engine = session.engine;
+    LogCapture& log = session.log;
 };
 
 TEST_F(StartUp, FixesTheFrameRateKeepsTheScreenOnAndStartsAnalytics) {
@@ -77,12 +61,11 @@ TEST_F(StartUp, TheFirstRunPicksTheQualityByMemoryAndLaterRunsKeepTheStoredOne) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.memoryMB) + " MB, stored " + std::to_string(c.stored));
-        ScopedMemoryStore fresh;
+        test::Session run;  // a fresh install on a fresh device
+        Engine& e = run.engine;
         if (c.stored != -1) PlayerPrefsManager::Quality(c.stored);
-        Platform::Reset();
         Platform::Current().systemMemoryMB = c.memoryMB;
         Platform::Current().SetQualityLevel(c.applied == 2 ? 0 : 2);  // so a missed switch shows
-        Engine e;
         ASSERT_TRUE(BootStartUpScene(e));
         e.Frame(1.0 / 60);
         EXPECT_EQ(Platform::Current().QualityLevel(), c.applied);
@@ -95,9 +78,10 @@ TEST_F(StartUp, ALaterStartOnADifferentDeviceAppliesWhatTheFirstRunStored) {
     Start();
     EXPECT_EQ(PlayerPrefsManager::Quality(), 0);
 
-    Platform::Reset();
+    SessionContext::Current().Emplace<Platform>();  // another device, the same store
     Platform::Current().systemMemoryMB = 6144;
     Engine again;
+    RegisterAllComponents(again.registry);
     ASSERT_TRUE(BootStartUpScene(again));
     again.Frame(1.0 / 60);
     EXPECT_EQ(Platform::Current().QualityLevel(), 0);
@@ -113,10 +97,9 @@ TEST_F(StartUp, TheOverlayTheAdRequestAndTheSwitchFollowGameTime) {
     };
     for (const Case& c : {Case{1.0 / 60, 1}, Case{1.0 / 30, 0.5}, Case{0.05, 2}}) {
         SCOPED_TRACE("dt " + std::to_string(c.dt) + " scale " + std::to_string(c.timeScale));
-        Platform::Reset();
-        ScopedMemoryStore fresh;
-        LogCapture lines;
-        Engine e;
+        test::Session run;
+        LogCapture& lines = run.log;
+        Engine& e = run.engine;
         ASSERT_TRUE(BootStartUpScene(e));
         e.clock.SetTimeScale(c.timeScale);
         e.Frame(c.dt);

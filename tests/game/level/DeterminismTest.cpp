@@ -74,33 +74,26 @@ struct Play {
 
 // One session from a fresh store and game state; the player's input arrives on fixed frames.
 Play PlayTheFixtureLevel() {
-    ScopedMemoryStore store;
-    LogCapture log;
+    test::Session session;  // a fresh store, game state and event lists
     GameManager::SetInstance(std::make_unique<GameManager>());
+    Engine& engine = session.engine;
     Play play;
-    {
-        Engine engine;
-        test::RegisterForLevelTests(engine.registry);
-        test::LoadFixtureLevel(engine);
-        struct Step {
-            int frame;
-            Key key;
-            bool down;
-        };
-        const Step steps[] = {{60, Key::Down, true},   {90, Key::Down, false},   {360, Key::Up, true},
-                              {400, Key::Right, true}, {520, Key::Right, false}, {600, Key::Up, false}};
-        for (int frame = 0; frame <= kSeconds * 60; ++frame) {
-            for (const Step& s : steps)
-                if (s.frame == frame) engine.input.SetKey(s.key, s.down);
-            if (frame == 180) ui::Tap(test::Get<Button>(engine, "/Canvas/Objective/Close"));
-            if (frame % 60 == 0) play.everySecond.push_back(HashOf(engine));
-            engine.Frame(kFrame);
-        }
-        play.coupled = test::Get<Trailer>(engine, "/Trailers/Trailer0").IsCoupled();
+    test::LoadFixtureLevel(engine);
+    struct Step {
+        int frame;
+        Key key;
+        bool down;
+    };
+    const Step steps[] = {{60, Key::Down, true},   {90, Key::Down, false},   {360, Key::Up, true},
+                          {400, Key::Right, true}, {520, Key::Right, false}, {600, Key::Up, false}};
+    for (int frame = 0; frame <= kSeconds * 60; ++frame) {
+        for (const Step& s : steps)
+            if (s.frame == frame) engine.input.SetKey(s.key, s.down);
+        if (frame == 180) ui::Tap(test::Get<Button>(engine, "/Canvas/Objective/Close"));
+        if (frame % 60 == 0) play.everySecond.push_back(HashOf(engine));
+        engine.Frame(kFrame);
     }
-    GameManager::SetInstance(nullptr);
-    GameController::OnAfterSitTruck.Clear();
-    GameController::OnAfterConnectTrailer.Clear();
+    play.coupled = test::Get<Trailer>(engine, "/Trailers/Trailer0").IsCoupled();
     return play;
 }
 

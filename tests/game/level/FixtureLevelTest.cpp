@@ -21,14 +21,8 @@ class FixtureLevelTest : public ::testing::Test {
   protected:
     FixtureLevelTest() {
         GameManager::SetInstance(std::make_unique<GameManager>());
-        test::RegisterForLevelTests(engine.registry);
         test::LoadFixtureLevel(engine);
         engine.Frame(kFrame);
-    }
-    ~FixtureLevelTest() override {
-        GameManager::SetInstance(nullptr);
-        GameController::OnAfterSitTruck.Clear();
-        GameController::OnAfterConnectTrailer.Clear();
     }
     std::string Objective() { return Get<Text>(engine, "/Canvas/Objective/Text").text; }
     void Hold(Key k, double seconds) {
@@ -37,9 +31,9 @@ class FixtureLevelTest : public ::testing::Test {
         engine.input.SetKey(k, false);
     }
 
-    ScopedMemoryStore store;
-    LogCapture log;
-    Engine engine;
+    test::Session session;
+    Engine& engine = session.engine;
+    LogCapture& log = session.log;
 };
 
 TEST_F(FixtureLevelTest, StartsLevelOneWithTruckTrailerAndFirstObjective) {

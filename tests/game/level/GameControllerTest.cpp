@@ -66,11 +66,7 @@ constexpr const char* kScene = R"({ "objects": [
 
 class GameControllerTest : public ::testing::Test {
   protected:
-    GameControllerTest() {
-        test::RegisterForLevelTests(engine.registry);
-        GameManager::SetInstance(std::make_unique<GameManager>());
-    }
-    ~GameControllerTest() override { GameManager::SetInstance(nullptr); }
+    GameControllerTest() { GameManager::SetInstance(std::make_unique<GameManager>()); }
 
     GameController& Start(int level = 0) {
         GameManager::Instance()->currentLevel = level;
@@ -85,9 +81,10 @@ class GameControllerTest : public ::testing::Test {
     /// Frames until `seconds` of unscaled time have passed.
     void Run(double seconds) { engine.Frames(static_cast<int>(std::lround(seconds / kFrame)), kFrame); }
 
+    test::Session session;
+    Engine& engine = session.engine;
+    LogCapture& log = session.log;
     ScopedMemoryStore store;
-    LogCapture log;
-    Engine engine;
 };
 
 TEST(GameControllerFormat, ShowsTheStartedSecond) {
@@ -113,9 +110,9 @@ TEST_F(GameControllerTest, SetUpPlaysTheChosenLevel) {
 TEST_F(GameControllerTest, SetUpAppliesTheSoundSetting) {
     for (int sound : {0, 1, 5}) {
         Store::Current().SetInt("sound", sound);
-        AudioListener::volume = 0.5f;
+        AudioListener::SetVolume(0.5f);
         Start();
-        EXPECT_EQ(AudioListener::volume, sound != 0 ? 0.0f : 1.0f) << "sound " << sound;
+        EXPECT_EQ(AudioListener::Volume(), sound != 0 ? 0.0f : 1.0f) << "sound " << sound;
     }
 }
 

@@ -1,24 +1,20 @@
 #pragma once
-// Shared set-up for the level tests: an engine with every type the level scenes use, and a
-// scene built from JSON text so each test shows only the objects it needs.
+// Shared set-up for the level tests: each makes a game session (tests/Session.h: an engine with
+// every type registered and the level's wiring done), and a scene built from JSON text so each
+// test shows only the objects it needs.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/Game.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+#include "tests/Session.h"
 
 namespace hr::test {
-
-/// The game's own registration, so level scenes meet the same types (and bases) as in play.
-inline void RegisterForLevelTests(Registry& r) {
-    RegisterAllComponents(r);
-}
 
 /// Loads `text` as the live scene of `engine`; fails the test with every load error.
 inline Scene& LoadScene(Engine& engine, const std::string& text, const std::string& name = "Gameplay") {

@@ -34,19 +34,14 @@ constexpr const char* kZones = R"({ "objects": [
 class ParkingPointTest : public ::testing::Test {
   protected:
     ParkingPointTest() {
-        test::RegisterForLevelTests(engine.registry);
         Probe::Register(engine.registry);
         test::LoadScene(engine, kZones);
-    }
-    ~ParkingPointTest() override {
-        GameController::OnAfterSitTruck.Clear();
-        GameController::OnAfterConnectTrailer.Clear();
     }
     Calls& Heard() { return Get<Probe>(engine, "/Probe").calls; }
     SceneObject& Zone() { return Obj(engine, "/Zone"); }
 
-    LogCapture log;
-    Engine engine;
+    test::Session session;
+    Engine& engine = session.engine;
 };
 
 struct StaticEvent {
@@ -133,9 +128,8 @@ TEST_F(ParkingPointTest, LateCallWithNoDelayActivatesOnTheNextFrame) {
 
 // The player walks in and out; a crate without the tag does the same and is ignored.
 TEST(ParkingPointTrigger, RunsEnterAndExitForThePlayerOnly) {
-    LogCapture log;
-    Engine engine;
-    test::RegisterForLevelTests(engine.registry);
+    test::Session session;
+    Engine& engine = session.engine;
     Probe::Register(engine.registry);
     PhysicsWorld::Install(engine);
     test::LoadScene(engine, R"({ "objects": [

@@ -15,9 +15,9 @@ using test::Obj;
 
 class RelaysTest : public ::testing::Test {
   protected:
-    RelaysTest() { test::RegisterForLevelTests(engine.registry); }
-    Engine engine;
-    LogCapture log;
+    test::Session session;
+    Engine& engine = session.engine;
+    LogCapture& log = session.log;
 };
 
 TEST_F(RelaysTest, EnableDisableRunsItsListOnEachSwitch) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/SessionContext.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 #include "game/level/Tutorial.h"
@@ -28,23 +29,24 @@ constexpr const char* kTutorials = R"({ "objects": [
 
 struct Game {
     Game() {
-        test::RegisterForLevelTests(engine.registry);
         LoadScene(engine, kTutorials);
         // Data cannot give a state outside the enumeration; code still could.
         Get<Tutorial>(engine, "/Odd").state = static_cast<Tutorial::State>(7);
     }
-    Engine engine;
+    test::Session session;
+    Engine& engine = session.engine;
+    ScopedMemoryStore store;
     bool Shown(const char* panel) { return Obj(engine, panel).ActiveSelf(); }
     void Tap(const char* tutorial) { Get<Tutorial>(engine, tutorial).SetTutorial(); }
 };
 
 TEST(TutorialTest, EachStateShowsItsPanelOnceAndStoresTheFlag) {
-    ScopedMemoryStore store;
     Game game;
+    MemoryStore& store = game.store.store;
     game.Tap("/First");
     EXPECT_TRUE(game.Shown("/Panel1"));
-    EXPECT_EQ(store.store.GetInt("tut1", 0), 1);
-    EXPECT_FALSE(store.store.HasKey("tut2"));
+    EXPECT_EQ(store.GetInt("tut1", 0), 1);
+    EXPECT_FALSE(store.HasKey("tut2"));
 
     Obj(game.engine, "/Panel1").SetActive(false);  // the panel's own close button
     game.Tap("/First");
@@ -55,7 +57,7 @@ TEST(TutorialTest, EachStateShowsItsPanelOnceAndStoresTheFlag) {
     EXPECT_FALSE(game.Shown("/Panel2")) << "a state outside tut1 and tut2 does nothing";
     game.Tap("/Second");
     EXPECT_TRUE(game.Shown("/Panel2"));
-    EXPECT_EQ(store.store.GetInt("tut2", 0), 1);
+    EXPECT_EQ(store.GetInt("tut2", 0), 1);
 }
 
 TEST(TutorialTest, StaysShownAcrossARestartOnTheSameStore) {
@@ -63,24 +65,22 @@ TEST(TutorialTest, StaysShownAcrossARestartOnTheSameStore) {
     fs::remove_all(dir);
     const std::string path = (dir / "progress.db").string();
     {
+        Game game;  // a run of the game, with the file as its store
         auto store = SqliteStore::Open(path);
         ASSERT_TRUE(store);
-        Store::SetCurrent(store.get());
-        Game game;
+        Store::SetCurrent(std::move(store));
         game.Tap("/First");
         EXPECT_TRUE(game.Shown("/Panel1"));
-        Store::SetCurrent(nullptr);
     }
     {
+        Game game;
         auto store = SqliteStore::Open(path);  // as a new process would find it
         ASSERT_TRUE(store);
-        Store::SetCurrent(store.get());
-        Game game;
+        Store::SetCurrent(std::move(store));
         game.Tap("/First");
         EXPECT_FALSE(game.Shown("/Panel1"));
         game.Tap("/Second");
         EXPECT_TRUE(game.Shown("/Panel2"));
-        Store::SetCurrent(nullptr);
     }
     fs::remove_all(dir);
 }

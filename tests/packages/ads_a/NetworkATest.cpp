@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SessionContext.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Ui.h"
@@ -20,10 +21,9 @@ using sandbox::AdSandbox;
 class NetworkATest : public ::testing::Test {
   protected:
     NetworkATest() {
-        AdSandbox::Reset(5);
+        AdSandbox::Install(SessionContext::Current(), 5);
         RegisterUiComponents(engine.registry);
     }
-    ~NetworkATest() override { AdSandbox::Reset(); }
     Engine engine;
 };
 
@@ -58,7 +58,7 @@ TEST_F(NetworkATest, LoadErrorsByKind) {
         {"", [](AdSandbox&) {}, 1},
     };
     for (const Case& c : cases) {
-        AdSandbox::Reset(5);
+        AdSandbox::Install(SessionContext::Current(), 5);
         c.set(AdSandbox::Current());
         std::optional<AdError> error;
         bool called = false;

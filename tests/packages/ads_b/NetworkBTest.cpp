@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SessionContext.h"
 #include "engine/ui/Ui.h"
 #include "packages/ads_b/NetworkB.h"
 
@@ -41,13 +42,8 @@ struct Recorder : InitializationListener, LoadListener, ShowListener {
 class NetworkBTest : public ::testing::Test {
   protected:
     NetworkBTest() {
-        AdSandbox::Reset(3);
-        Reset();
+        AdSandbox::Install(SessionContext::Current(), 3);
         RegisterUiComponents(engine.registry);
-    }
-    ~NetworkBTest() override {
-        AdSandbox::Reset();
-        Reset();
     }
     Engine engine;
 };
@@ -73,6 +69,7 @@ TEST_F(NetworkBTest, CompletionStatesByOutcome) {
         {sandbox::Outcome::Close, "complete Rewarded_Android UNKNOWN"},
         {sandbox::Outcome::FailShow, "show failed Rewarded_Android VIDEO_PLAYER_ERROR"},
     };
+    SetUnitFormat("Rewarded_Android", sandbox::Format::Rewarded);
     for (const Case& c : cases) {
         Recorder r;
         Load("Rewarded_Android", &r);
@@ -87,18 +84,40 @@ TEST_F(NetworkBTest, CompletionStatesByOutcome) {
 
 TEST_F(NetworkBTest, AListenerThatWentAwayIsNotCalled) {
     auto r = std::make_unique<Recorder>();
+    SetUnitFormat("Interstitial_Android", sandbox::Format::Interstitial);
     Load("Interstitial_Android", r.get());
     r.reset();
     engine.Frames(40);  // would call a freed listener
     SUCCEED();
 }
 
-TEST_F(NetworkBTest, UnitFormatsComeFromTheirNames) {
-    EXPECT_EQ(UnitFormat("Rewarded_Android"), sandbox::Format::Rewarded);
-    EXPECT_EQ(UnitFormat("myREWARDEDunit"), sandbox::Format::Rewarded);
-    EXPECT_EQ(UnitFormat("Interstitial_Android"), sandbox::Format::Interstitial);
+TEST_F(NetworkBTest, AUnitServesTheFormatItsCallerSaysNeverOneGuessedFromItsName) {
+    EXPECT_EQ(UnitFormat("Rewarded_Android"), std::nullopt) << "a name alone says nothing";
     SetUnitFormat("video", sandbox::Format::Rewarded);
+    SetUnitFormat("rewarded_but_interstitial", sandbox::Format::Interstitial);
     EXPECT_EQ(UnitFormat("video"), sandbox::Format::Rewarded);
+    Recorder r;
+    Load("video", &r);
+    Load("rewarded_but_interstitial", &r);
+    engine.Frames(40);
+    const auto& requests = AdSandbox::Current().Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].format, sandbox::Format::Rewarded);
+    EXPECT_EQ(requests[1].format, sandbox::Format::Interstitial) << "the caller's word, not the name";
+    Show("rewarded_but_interstitial", &r);
+    EXPECT_TRUE(AdSandbox::Current().FullScreenShown(sandbox::Network::B, sandbox::Format::Interstitial));
+    EXPECT_EQ(AdSandbox::Current().Finish(sandbox::Outcome::Complete), "") << "no 3 s wait: not a video";
+}
+
+TEST_F(NetworkBTest, AUnitNoOneDescribedFailsToLoadAndToShow) {
+    Recorder r;
+    Load("Mystery_Android", &r);
+    engine.Frames(2);
+    Show("Mystery_Android", &r);
+    EXPECT_EQ(r.heard, (std::vector<std::string>{"load failed Mystery_Android INVALID_ARGUMENT",
+                                                 "show failed Mystery_Android INVALID_ARGUMENT"}));
+    EXPECT_TRUE(AdSandbox::Current().Requests().empty()) << "nothing was drawn from the model";
+    EXPECT_FALSE(AdSandbox::Current().AnyFullScreenShown());
 }
 
 TEST_F(NetworkBTest, BannerLoadsShowsHidesAndStaysLoaded) {

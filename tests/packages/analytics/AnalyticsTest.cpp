@@ -1,3 +1,4 @@
+#include "engine/core/SessionContext.h"
 #include "packages/analytics/Analytics.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,10 @@ class AnalyticsFile : public ::testing::Test {
         std::string pattern = (fs::temp_directory_path() / "hr-analytics-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         file = dir / "analytics.jsonl";
-        Analytics::Reset();
         Analytics::Initialize();
         Analytics::SetOutputFile(file.string());
     }
-    ~AnalyticsFile() override {
-        Analytics::Reset();
-        fs::remove_all(dir);
-    }
+    ~AnalyticsFile() override { fs::remove_all(dir); }
     std::vector<json> Lines() const {
         std::vector<json> out;
         std::ifstream in(file);
@@ -114,10 +111,12 @@ TEST_F(AnalyticsFile, EveryShapeOfEventBecomesOneLineAndOneLogLine) {
 
 TEST_F(AnalyticsFile, EventsAppendToWhatEarlierRunsWrote) {
     Analytics::ProgressionEvent(S::Start, "first", "first", 1);
-    Analytics::Reset();  // a new run of the game
-    Analytics::Initialize();
-    Analytics::SetOutputFile(file.string());
-    Analytics::ProgressionEvent(S::Fail, "second", "second", 1);
+    {
+        SessionContext nextRun;  // a new run of the game
+        Analytics::Initialize();
+        Analytics::SetOutputFile(file.string());
+        Analytics::ProgressionEvent(S::Fail, "second", "second", 1);
+    }
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["progression"][0], "first");
@@ -125,11 +124,13 @@ TEST_F(AnalyticsFile, EventsAppendToWhatEarlierRunsWrote) {
 }
 
 TEST_F(AnalyticsFile, AnEventBeforeInitialisationIsKeptAndInitialisesTheService) {
-    Analytics::Reset();
+    SessionContext fresh;  // nothing initialised the service in this session
+    LogCapture lines;
+    EXPECT_FALSE(Analytics::IsInitialized());
     Analytics::SetOutputFile(file.string());
     Analytics::ProgressionEvent(S::Start, "level_started", "level_started", 1);
     EXPECT_TRUE(Analytics::IsInitialized());
-    EXPECT_TRUE(log.Contains("analytics: event before initialisation; initialising now"));
+    EXPECT_TRUE(lines.Contains("analytics: event before initialisation; initialising now"));
     EXPECT_EQ(Lines().size(), 1u);
 }
 

@@ -4,8 +4,9 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SessionContext.h"
 #include "engine/ui/Ui.h"
-#include "packages/ads_a/Sandbox.h"
+#include "packages/ad_sandbox/AdSandbox.h"
 #include "packages/consent/Consent.h"
 
 namespace hr::consent {
@@ -15,11 +16,7 @@ using sandbox::AdSandbox;
 
 class ConsentSdkTest : public ::testing::Test {
   protected:
-    ConsentSdkTest() {
-        AdSandbox::Reset();
-        RegisterUiComponents(engine.registry);
-    }
-    ~ConsentSdkTest() override { AdSandbox::Reset(); }
+    ConsentSdkTest() { RegisterUiComponents(engine.registry); }
     Engine engine;
 };
 

@@ -21,17 +21,12 @@ namespace hr {
 
 class VehicleYard {
   public:
+    // The test's fresh session context has no active vehicle, no hook and arrow buttons.
     VehicleYard() {
-        Vehicle::ResetStatics();
-        VehicleSettings::Reset();
         RegisterPhysicsComponents(engine.registry);
         RegisterVehicleComponents(engine.registry);
         world = &PhysicsWorld::Install(engine);
         engine.scenes.Replace(std::make_unique<Scene>("Yard"));
-    }
-    ~VehicleYard() {
-        Vehicle::ResetStatics();
-        VehicleSettings::Reset();
     }
 
     SceneObject& Inactive(const std::string& name, Vec2 pos, float rotation = 0) {

@@ -4,13 +4,14 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
-#include "packages/ads_a/Sandbox.h"
+#include "engine/core/SessionContext.h"
+#include "packages/ad_sandbox/AdSandbox.h"
 
 namespace hr::sandbox {
 namespace {
 
 std::vector<LoadResult> Draws(std::uint64_t seed, Format f, int n, double rate) {
-    AdSandbox::Reset(seed);
+    AdSandbox::Install(SessionContext::Current(), seed);
     AdSandbox::Current().SetFill(Network::A, f, rate);
     std::vector<LoadResult> out;
     for (int i = 0; i < n; ++i) out.push_back(AdSandbox::Current().DecideLoad(Network::A, f, "unit"));
@@ -29,12 +30,11 @@ TEST(Sandbox, FillsRepeatForASeedAndFollowTheRate) {
         EXPECT_EQ(std::count(all.begin(), all.end(), rate == 1 ? LoadResult::Filled : LoadResult::NoFill),
                   50);
     }
-    AdSandbox::Reset();
 }
 
 TEST(Sandbox, OneFormatsLoadsDoNotShiftAnothersDraws) {
     const auto alone = Draws(9, Format::Interstitial, 50, 0.5);
-    AdSandbox::Reset(9);
+    AdSandbox::Install(SessionContext::Current(), 9);
     AdSandbox& sb = AdSandbox::Current();
     sb.SetFill(Network::A, Format::Interstitial, 0.5);
     std::vector<LoadResult> mixed;
@@ -43,22 +43,18 @@ TEST(Sandbox, OneFormatsLoadsDoNotShiftAnothersDraws) {
         mixed.push_back(sb.DecideLoad(Network::A, Format::Interstitial, "unit"));
     }
     EXPECT_EQ(mixed, alone);
-    AdSandbox::Reset();
 }
 
 TEST(Sandbox, FailedLoadsLastUntilTheFillIsSetAgain) {
-    AdSandbox::Reset();
     AdSandbox& sb = AdSandbox::Current();
     sb.SetFail(Network::B, Format::Banner);
     EXPECT_EQ(sb.DecideLoad(Network::B, Format::Banner, "u"), LoadResult::Error);
     EXPECT_EQ(sb.DecideLoad(Network::B, Format::Banner, "u"), LoadResult::Error);
     sb.SetFill(Network::B, Format::Banner, 1);
     EXPECT_EQ(sb.DecideLoad(Network::B, Format::Banner, "u"), LoadResult::Filled);
-    AdSandbox::Reset();
 }
 
 TEST(Sandbox, TimersRunInUnscaledGameTime) {
-    AdSandbox::Reset();
     {
         Engine engine;
         engine.clock.SetTimeScale(0);  // a paused game still hears from the networks
@@ -69,7 +65,6 @@ TEST(Sandbox, TimersRunInUnscaledGameTime) {
         engine.Frames(2);
         EXPECT_EQ(fired, 1);
     }
-    AdSandbox::Reset();
 }
 
 TEST(Sandbox, CallbackThreadRunsOffTheMainThreadAndStopsCleanly) {

@@ -1,10 +1,11 @@
-#include "packages/ads_a/Sandbox.h"
+#include "packages/ad_sandbox/AdSandbox.h"
 
 #include <algorithm>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SessionContext.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,11 +17,7 @@ namespace {
 
 constexpr const char* kFormatNames[kFormats] = {"banner", "interstitial", "rewarded", "app-open",
                                                 "big-banner"};
-
-std::unique_ptr<AdSandbox>& Slot() {
-    static std::unique_ptr<AdSandbox> s;
-    return s;
-}
+constexpr const char* kPresetNames[] = {"fill", "none", "flaky"};
 
 // splitmix64: a small, portable stream, so that a seed gives the same draws everywhere.
 std::uint64_t Next(std::uint64_t& state) {
@@ -88,6 +85,14 @@ std::optional<Format> ParseFormat(const std::string& s) {
         if (s == kFormatNames[i]) return static_cast<Format>(i);
     return std::nullopt;
 }
+const char* PresetName(Preset p) {
+    return kPresetNames[static_cast<int>(p)];
+}
+std::optional<Preset> ParsePreset(const std::string& s) {
+    for (int i = 0; i < 3; ++i)
+        if (s == kPresetNames[i]) return static_cast<Preset>(i);
+    return std::nullopt;
+}
 bool Serves(Network n, Format f) {
     return n == Network::A || f == Format::Banner || f == Format::Interstitial || f == Format::Rewarded;
 }
@@ -151,15 +156,14 @@ void CallbackThread::Loop() {
 // ---------------------------------------------------------------------------------------------
 
 AdSandbox& AdSandbox::Current() {
-    auto& s = Slot();
-    if (!s) s.reset(new AdSandbox(1));
-    return *s;
+    SessionContext& c = SessionContext::Current();
+    if (AdSandbox* s = c.Find<AdSandbox>()) return *s;
+    return Install(c, 1);
 }
 
-void AdSandbox::Reset(std::uint64_t seed) {
-    auto& s = Slot();
-    s.reset();  // joins the old threads before the new ones start
-    s.reset(new AdSandbox(seed));
+AdSandbox& AdSandbox::Install(SessionContext& context, std::uint64_t seed) {
+    context.Remove<AdSandbox>();  // joins the old threads before the new ones start
+    return context.Provide(std::unique_ptr<AdSandbox>(new AdSandbox(seed)));
 }
 
 AdSandbox::AdSandbox(std::uint64_t seed)
@@ -197,23 +201,19 @@ void AdSandbox::SetFail(Network n, Format f) {
     Model(n, f).failLoads = true;
 }
 
-bool AdSandbox::ApplyPreset(const std::string& preset) {
+void AdSandbox::ApplyPreset(Preset preset) {
     double rate = 1, latency = 0.5;
-    if (preset == "fill") {
-    } else if (preset == "none") {
+    if (preset == Preset::None) {
         rate = 0;
-    } else if (preset == "flaky") {
+    } else if (preset == Preset::Flaky) {
         rate = 0.5;
         latency = 2.0;
-    } else {
-        return false;
     }
     for (int n = 0; n < 2; ++n)
         for (int f = 0; f < kFormats; ++f) {
             SetFill(static_cast<Network>(n), static_cast<Format>(f), rate);
             SetLatency(static_cast<Network>(n), static_cast<Format>(f), latency);
         }
-    return true;
 }
 
 LoadResult AdSandbox::DecideLoad(Network n, Format f, const std::string& unitId) {

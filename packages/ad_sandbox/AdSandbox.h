@@ -3,6 +3,7 @@
 // a load latency and forced failures, drawn from a seeded stream so that runs repeat; the
 // test-ad surfaces a player completes, skips or closes; the banners' test rectangles; the
 // consent service's state; and the worker threads that network A and consent call back on.
+// One per session context.
 //
 // Latency runs in unscaled game time on the main thread (so a paused game still loads ads and
 // every run is the same to the frame); what is due is then handed to the network's own thread.
@@ -24,6 +25,7 @@
 namespace hr {
 
 class SceneObject;
+class SessionContext;
 
 namespace sandbox {
 
@@ -37,6 +39,12 @@ std::optional<Network> ParseNetwork(const std::string& s);
 std::optional<Format> ParseFormat(const std::string& s);
 /// Network B serves banners, interstitials and rewarded videos only.
 bool Serves(Network n, Format f);
+
+/// The hosts' presets (`--ads`): every format fills after 0.5 s; nothing fills; half of the
+/// loads fill, after 2 s.
+enum class Preset { Fill, None, Flaky };
+const char* PresetName(Preset p);  // "fill", "none", "flaky"
+std::optional<Preset> ParsePreset(const std::string& s);
 
 /// How a player (or a script) ends a shown full-screen ad.
 enum class Outcome { Complete, Skip, Close, FailShow };
@@ -100,9 +108,11 @@ struct ConsentModel {
 
 class AdSandbox {
   public:
-    /// The one sandbox. Reset() joins its threads and starts a fresh model from `seed`.
+    /// The sandbox of the current session (one seeded with 1 if the session has none yet).
     static AdSandbox& Current();
-    static void Reset(std::uint64_t seed = 1);
+    /// A fresh sandbox for `context`, drawn from `seed`; the one there before joins its
+    /// threads first.
+    static AdSandbox& Install(SessionContext& context, std::uint64_t seed);
     ~AdSandbox();
 
     std::uint64_t Seed() const { return seed_; }
@@ -110,8 +120,7 @@ class AdSandbox {
     void SetFill(Network n, Format f, double rate);
     void SetLatency(Network n, Format f, double seconds);
     void SetFail(Network n, Format f);
-    /// The desktop's presets: "fill" (everything fills), "none" (nothing fills), "flaky".
-    bool ApplyPreset(const std::string& preset);
+    void ApplyPreset(Preset preset);
 
     /// Records a load request and decides its result from the format's model and stream.
     LoadResult DecideLoad(Network n, Format f, const std::string& unitId);
@@ -132,6 +141,8 @@ class AdSandbox {
 
     // The full-screen test ad. One at a time; `finish` hears how it ended.
     static constexpr double kRewardedSeconds = 3.0;
+    /// What a completed rewarded video of network A pays (its reward's amount).
+    double rewardAmount = 1.0;
     bool ShowFullScreen(Network n, Format f, std::function<void(Outcome)> finish);
     bool FullScreenShown(Network n, Format f) const;
     bool AnyFullScreenShown() const { return shown_.has_value(); }

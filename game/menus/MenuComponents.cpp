@@ -1,0 +1,7 @@
+#include "game/menus/MenuComponents.h"
+
+namespace hr {
+
+void RegisterMenuComponents(Registry&) {}
+
+}  // namespace hr
