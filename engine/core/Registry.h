@@ -301,13 +301,12 @@ struct FieldCodec<Handle<SceneObject>> {
 template <class C>
 struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static bool Read(const json& j, Handle<C>& v, LoadContext& ctx) {
-        if (j.is_null()) {
+        Handle<SceneObject> o;
+        if (!FieldCodec<Handle<SceneObject>>::Read(j, o, ctx)) return false;
+        if (!o) {
             v = {};
             return true;
         }
-        if (!j.is_string()) return ctx.Error("expected an object path or null, got " + JsonKind(j));
-        SceneObject* o = ctx.FindObject(j.get<std::string>());
-        if (!o) return false;
         C* c = o->GetComponent<C>();
         if (!c) return ctx.Error("object '" + j.get<std::string>() + "' has no " + ctx.TypeNameOf(typeid(C)));
         v = c;
