@@ -69,6 +69,7 @@ BENCHMARK(BM_InvokeResolvedEventListCall)->Unit(benchmark::kNanosecond);
 // A multicast event (the reward event's kind) raised to 100 live subscribers, each on its own
 // object; a raise copies the list so subscribers may change it meanwhile.
 void BM_RaiseMulticastEventTo100Subscribers(benchmark::State& state) {
+    SessionContext session;  // the services this run uses
     Engine engine;
     auto scene = std::make_unique<Scene>("Bench");
     Scene& s = *scene;
