@@ -128,7 +128,8 @@ class GameController : public SceneLoadScreen {
     // The three rewarded options. With a video ready, the option's handler waits on the reward
     // event and the video is shown; otherwise both networks are asked to load one (and the
     // extra-time option swaps its panel for the notice). Only the option asked for last waits,
-    // once: one completed video pays one benefit, once. Nothing happens without an ad manager.
+    // once: one completed video pays one benefit, once. The skip ends a standstill before its
+    // load, which waits in game time. Nothing happens without an ad manager.
     void ShowRewardedVideo_2X();
     void ShowRewardedVideo_ExtraTime();
     void ShowRewardedVideo_SkipLevel();
