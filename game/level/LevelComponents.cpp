@@ -8,6 +8,7 @@
 #include "game/level/PlayableDirectorHandler.h"
 #include "game/level/Trailers.h"
 #include "game/level/Tutorial.h"
+#include "game/level/Waypoints.h"
 
 namespace hr {
 
@@ -20,6 +21,7 @@ void RegisterLevelComponents(Registry& r) {
     PlayableDirectorHandler::Register(r);
     Tutorial::Register(r);
     MinimapItemFollowRotation::Register(r);
+    Waypoints::Register(r);
 }
 
 }  // namespace hr
