@@ -5,9 +5,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/ScriptCommands.h"
 #include "engine/media/Media.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/platform/WallClock.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
@@ -33,6 +36,7 @@ void RegisterAllComponents(Registry& r) {
     // One line per library; each registers its own component types.
     RegisterUiComponents(r);
     RegisterMediaComponents(r);
+    RegisterPlatformComponents(r);
     RegisterPhysicsComponents(r);
     RegisterMinimapComponents(r);
     RegisterVehicleComponents(r);
@@ -47,6 +51,7 @@ void RegisterAllComponents(Registry& r) {
 void StartGameServices(SessionContext& context, const GameOptions& options) {
     context.Get<Platform>().headless = options.headless;
     StartAdsServices(context, options.seed, options.ads);
+    AddWallClockCommands(context.Get<ScriptCommands>());
 }
 
 std::vector<LoadError> CheckContent(const std::string& contentDir) {
