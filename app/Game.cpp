@@ -17,7 +17,9 @@
 #include "game/ads/AdsSetup.h"
 #include "game/core/CoreComponents.h"
 #include "game/level/LevelComponents.h"
+#include "game/menus/KeyBindingsPanel.h"
 #include "game/menus/MenuComponents.h"
+#include "game/menus/MenuScriptCommands.h"
 #include "packages/analytics/Analytics.h"
 #include "packages/character/CharacterPackage.h"
 #include "packages/daily_rewards/DailyRewards.h"
@@ -52,6 +54,7 @@ void StartGameServices(SessionContext& context, const GameOptions& options) {
     context.Get<Platform>().headless = options.headless;
     StartAdsServices(context, options.seed, options.ads);
     AddWallClockCommands(context.Get<ScriptCommands>());
+    StartMenuServices(context);
 }
 
 std::vector<LoadError> CheckContent(const std::string& contentDir) {
@@ -121,6 +124,7 @@ bool GameSession::Start() {
     Store::SetCurrent(OpenStoreOrMemory(options_.savePath));
     engine_ = std::make_unique<Engine>();
     RegisterAllComponents(engine_->registry);
+    KeyBindingsPanel::ApplyStored(engine_->input);  // the player's keys, before the first scene
     if (!engine_->scenes.Configure(options_.contentDir)) return false;
     const std::string first = options_.scene.empty() ? engine_->scenes.SceneNames().front() : options_.scene;
     if (!engine_->scenes.LoadNow(first)) {

@@ -29,6 +29,16 @@ enum class Control { Throttle, Steer, Brake, Interact, Count };
 /// interact key and pause (also "back" in menus).
 enum class Action { Forward, Reverse, Left, Right, Brake, Interact, Pause, Count };
 
+template <class E>
+struct EnumNames;  // engine/core/Registry.h: how scene data names an enumeration's values
+
+/// Actions as scene data names them (a key bindings row, an operation's argument).
+template <>
+struct EnumNames<Action> {
+    static constexpr std::array<std::string_view, 7> names{"Forward", "Reverse",  "Left", "Right",
+                                                           "Brake",   "Interact", "Pause"};
+};
+
 /// The key named `name` in any case ("space", "E", "lshift"); nothing for another word.
 std::optional<Key> KeyFromName(std::string_view name);
 const char* KeyName(Key k);

@@ -1,7 +1,27 @@
 #include "game/menus/MenuComponents.h"
 
+#include "game/menus/AddCoins.h"
+#include "game/menus/CrossPromotion.h"
+#include "game/menus/DailyRewardPayout.h"
+#include "game/menus/KeyBindingRow.h"
+#include "game/menus/KeyBindingsPanel.h"
+#include "game/menus/Setting.h"
+#include "game/menus/Shop.h"
+#include "game/menus/SoundController.h"
+#include "game/menus/Sounds.h"
+
 namespace hr {
 
-void RegisterMenuComponents(Registry&) {}
+void RegisterMenuComponents(Registry& r) {
+    Sounds::Register(r);
+    Setting::Register(r);
+    SoundController::Register(r);
+    KeyBindingRow::Register(r);
+    KeyBindingsPanel::Register(r);
+    Shop::Register(r);
+    AddCoins::Register(r);
+    CrossPromotion::Register(r);
+    DailyRewardPayout::Register(r);
+}
 
 }  // namespace hr
