@@ -19,7 +19,7 @@
 #include "game/level/LevelComponents.h"
 #include "game/menus/KeyBindingsPanel.h"
 #include "game/menus/MenuComponents.h"
-#include "game/menus/MenuScriptCommands.h"
+#include "game/menus/SettingsScriptCommands.h"
 #include "packages/analytics/Analytics.h"
 #include "packages/character/CharacterPackage.h"
 #include "packages/daily_rewards/DailyRewards.h"
@@ -54,7 +54,7 @@ void StartGameServices(SessionContext& context, const GameOptions& options) {
     context.Get<Platform>().headless = options.headless;
     StartAdsServices(context, options.seed, options.ads);
     AddWallClockCommands(context.Get<ScriptCommands>());
-    StartMenuServices(context);
+    StartSettingsScriptCommands(context);
 }
 
 std::vector<LoadError> CheckContent(const std::string& contentDir) {

@@ -16,7 +16,7 @@
 #include "game/menus/Shop.h"
 #include "packages/daily_rewards/DailyRewardsCalendar.h"
 #include "tests/Session.h"
-#include "tests/game/menus/MenuFixture.h"
+#include "tests/game/menus/PanelFixture.h"
 
 namespace hr::test {
 namespace {

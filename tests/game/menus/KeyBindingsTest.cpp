@@ -12,7 +12,7 @@
 #include "game/menus/KeyBindingsPanel.h"
 #include "tests/Session.h"
 #include "tests/game/core/TempDir.h"
-#include "tests/game/menus/MenuFixture.h"
+#include "tests/game/menus/PanelFixture.h"
 
 namespace hr::test {
 namespace {

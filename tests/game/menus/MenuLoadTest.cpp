@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/Session.h"
-#include "tests/game/menus/MenuFixture.h"
+#include "tests/game/menus/PanelFixture.h"
 
 namespace hr::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "app/runner/ScriptRunner.h"
 #include "engine/store/Store.h"
 #include "tests/Session.h"
-#include "tests/game/menus/MenuFixture.h"
+#include "tests/game/menus/PanelFixture.h"
 
 namespace hr::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/menus/SoundController.h"
 #include "packages/vehicle/VehicleSettings.h"
 #include "tests/Session.h"
-#include "tests/game/menus/MenuFixture.h"
+#include "tests/game/menus/PanelFixture.h"
 
 namespace hr::test {
 namespace {

@@ -14,7 +14,7 @@
 
 namespace hr::test {
 
-inline std::string MenuFixtureFile(const std::string& scene) {
+inline std::string PanelFixtureFile(const std::string& scene) {
     return std::string(HR_TESTS_DIR) + "/game/menus/fixtures/scenes/" + scene + ".json";
 }
 
@@ -25,7 +25,7 @@ inline bool LoadMenuScene(Engine& engine, const std::string& name, std::vector<L
     SceneLoader loader(engine.registry);
     loader.SetContentDir(std::string(HR_SOURCE_DIR) + "/content");
     auto scene = text ? loader.LoadText(*text, name + ".json", name, errors, &engine.scenes.Persistent())
-                      : loader.LoadFile(MenuFixtureFile(name), name, errors, &engine.scenes.Persistent());
+                      : loader.LoadFile(PanelFixtureFile(name), name, errors, &engine.scenes.Persistent());
     if (!scene) return false;
     engine.scenes.Replace(std::move(scene));
     return true;

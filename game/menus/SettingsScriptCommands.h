@@ -10,6 +10,6 @@ namespace hr {
 class SessionContext;
 
 /// Adds the words to the session's script commands (a session start calls it).
-void StartMenuServices(SessionContext& context);
+void StartSettingsScriptCommands(SessionContext& context);
 
 }  // namespace hr

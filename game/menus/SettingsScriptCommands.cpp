@@ -1,4 +1,4 @@
-#include "game/menus/MenuScriptCommands.h"
+#include "game/menus/SettingsScriptCommands.h"
 
 #include <cmath>
 #include <string>
@@ -24,7 +24,7 @@ ScriptOutcome Check(bool held, const std::string& want, const std::string& got) 
 
 }  // namespace
 
-void StartMenuServices(SessionContext& context) {
+void StartSettingsScriptCommands(SessionContext& context) {
     ScriptCommands& commands = context.Get<ScriptCommands>();
     commands.Add("expect volume", "expect volume X (0..1)", [](const Args& args) {
         const std::optional<double> want = args.size() == 1 ? ParseScriptNumber(args[0], 0, 1) : std::nullopt;
