@@ -18,6 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
+#include "game/core/CoreComponents.h"
 #include "game/core/GameManager.h"
 #include "game/level/GameController.h"
 #include "game/level/LevelComponents.h"
@@ -65,6 +66,7 @@ void LevelFrame(benchmark::State& state) {
         RegisterMinimapComponents(engine.registry);
         RegisterVehicleComponents(engine.registry);
         RegisterCharacterComponents(engine.registry);
+        RegisterGameCoreComponents(engine.registry);  // the scene-load base the controller derives from
         RegisterLevelComponents(engine.registry);
 
         json scene = FixtureScene();
