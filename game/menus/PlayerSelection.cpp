@@ -70,7 +70,7 @@ void PlayerSelection::OnStart() {
     if (carSpecifications.size() < cars.size())
         Log::Error(Object().Path() + ": PlayerSelection has " + std::to_string(cars.size()) + " trucks but " +
                    std::to_string(carSpecifications.size()) +
-                   " specifications; the trucks without one cannot be chosen");
+                   " carSpecifications entries; the trucks without one cannot be chosen");
     Set_SelectedBus();
     InitBuying();
     ShowCoins();
