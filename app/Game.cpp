@@ -19,6 +19,7 @@
 #include "game/level/LevelComponents.h"
 #include "game/menus/KeyBindingsPanel.h"
 #include "game/menus/MenuComponents.h"
+#include "game/menus/MenuScriptCommands.h"
 #include "game/menus/SettingsScriptCommands.h"
 #include "packages/analytics/Analytics.h"
 #include "packages/character/CharacterPackage.h"
@@ -53,6 +54,7 @@ void RegisterAllComponents(Registry& r) {
 void StartGameServices(SessionContext& context, const GameOptions& options) {
     context.Get<Platform>().headless = options.headless;
     StartAdsServices(context, options.seed, options.ads);
+    StartMenuScriptCommands(context);
     AddWallClockCommands(context.Get<ScriptCommands>());
     StartSettingsScriptCommands(context);
 }

@@ -5,14 +5,24 @@
 #include "game/menus/DailyRewardPayout.h"
 #include "game/menus/KeyBindingRow.h"
 #include "game/menus/KeyBindingsPanel.h"
+#include "game/menus/LevelSelection.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/PlayerSelection.h"
 #include "game/menus/Setting.h"
 #include "game/menus/Shop.h"
 #include "game/menus/SoundController.h"
 #include "game/menus/Sounds.h"
+#include "game/menus/Specification.h"
+#include "game/menus/TruckMaterialSelection.h"
 
 namespace hr {
 
 void RegisterMenuComponents(Registry& r) {
+    Specification::Register(r);  // before the garage, whose records it describes
+    MainMenu::Register(r);
+    PlayerSelection::Register(r);
+    TruckMaterialSelection::Register(r);
+    LevelSelection::Register(r);
     Sounds::Register(r);
     Setting::Register(r);
     SoundController::Register(r);
