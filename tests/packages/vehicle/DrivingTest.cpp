@@ -100,6 +100,24 @@ TEST_F(VehicleTest, LeftParkedItStandsAndStopsWhenTheEngineIsCut) {
     EXPECT_GT(truck.ForwardSpeed(), 1) << "running again, it listens again";
 }
 
+TEST_F(VehicleTest, WithItsDrivingControlsHiddenTheKeysLeaveItParked) {
+    // The on-screen driving controls are shown only while the driver sits in the cab.
+    SceneObject& controls = Inactive("DrivingControls", {0, 0});
+    Vehicle& truck = Truck();
+    truck.drivingControls = &controls;
+    Hold(Key::Up, 1);
+    EXPECT_NEAR(truck.ForwardSpeed(), 0, 0.01) << "nobody at the wheel";
+    controls.SetActive(true);
+    Hold(Key::Up, 2);
+    ASSERT_GT(truck.ForwardSpeed(), 3) << "seated, it drives";
+    // Climbing out mid-drive: the keys let go of it and it stops on its parking brake.
+    controls.SetActive(false);
+    engine.input.SetKey(Key::Up, true);
+    engine.Frames(180);
+    engine.input.SetKey(Key::Up, false);
+    EXPECT_NEAR(truck.ForwardSpeed(), 0, 0.01);
+}
+
 TEST_F(VehicleTest, KinematicWhileTheDriverClimbsOutThenAPhysicsBodyAgain) {
     Vehicle& truck = Truck();
     Hold(Key::Up, 2);
