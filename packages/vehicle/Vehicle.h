@@ -96,6 +96,8 @@ class Vehicle : public Component, public StepListener {
     void DetachTrailer();
     Vec2 HitchPosition() const;
 
+    /// Someone is at the wheel: the active player vehicle, engine running, driver seated.
+    bool Driven() const;
     /// Speed along the truck's heading (negative in reverse), m/s.
     float ForwardSpeed() const;
     /// Sideways speed of the rear axle: how much the truck slides, m/s.
@@ -114,8 +116,6 @@ class Vehicle : public Component, public StepListener {
     struct Controls {
         float throttle = 0, steer = 0, brake = 0;
     };
-    /// Someone is at the wheel: the active player vehicle, engine running, driver seated.
-    bool Driven() const;
     Controls ReadControls() const;
     void TryCouple();
     void Coupled(JointId id, Handle<Trailer> trailer);
