@@ -73,9 +73,10 @@ struct FieldInfo {
     KindText kind = nullptr;
     std::vector<std::string> values{};  // an enumeration's names, in the order of their numbers
     std::optional<ValueRange> range{};
-    bool numeric = false;     // a number, a vector or a list of them: may take a range
-    bool readOnly = false;    // the game sets it; scene data and scripts may only read it
-    bool namesScene = false;  // names a scene, which must be in the build's list
+    bool numeric = false;       // a number, a vector or a list of them: may take a range
+    bool readOnly = false;      // the game sets it; scene data and scripts may only read it
+    bool namesScene = false;    // names a scene, which must be in the build's list
+    bool namesPicture = false;  // names a picture, which must be under the content's pictures/
     std::string declaredIn{};
 };
 
@@ -87,14 +88,20 @@ struct ComponentType {
     std::vector<OperationInfo> operations;
     const ComponentType* base = nullptr;  // the registered type it derives from, if any
     bool placeable = true;                // false for a base that scene data cannot place itself
+    /// Run by the loader once every field of every object is set: what a component needs of the
+    /// object it is on (a Button its RectTransform). Errors go to the context, at the component.
+    std::function<void(const hr::Component&, LoadContext&)> check{};
 
     const FieldInfo* FindField(std::string_view n) const;
     const OperationInfo* FindOperation(std::string_view n) const;
 };
 
 /// Sets a field from scene data: refused when read-only, then read by its codec and checked
-/// against its range. Every error goes to `ctx`.
+/// against its range (and a picture's file). Every error goes to `ctx`.
 bool SetField(const FieldInfo& f, Component& c, const json& j, LoadContext& ctx);
+/// Where picture `name` is: contentDir/pictures/name, or with .svg or .png added; empty when
+/// there is no such file or the name reaches outside the folder (`why` says which).
+std::string FindPicture(const std::string& contentDir, const std::string& name, std::string& why);
 /// The registered name of `t`, or its C++ name when it is not registered.
 std::string RegisteredTypeName(const Registry& r, std::type_index t);
 
@@ -504,6 +511,21 @@ class ComponentBuilder {
             type_.operations.back().range = ValueRange{lo, hi};
         else
             return Mistake("Range() must follow a field or an operation that takes numbers");
+        return *this;
+    }
+
+    /// The field just added (a string) names a picture: data must name one that is there.
+    ComponentBuilder& Picture() {
+        if (last_ != Last::Field) return Mistake("Picture() must follow a field");
+        type_.fields.back().namesPicture = true;
+        return *this;
+    }
+
+    /// What the loader checks of each placed component once the scene's fields are all set.
+    ComponentBuilder& Check(void (*check)(const T&, LoadContext&)) {
+        type_.check = [check](const hr::Component& c, LoadContext& ctx) {
+            check(static_cast<const T&>(c), ctx);
+        };
         return *this;
     }
 

@@ -91,11 +91,9 @@ class Builder {
   public:
     Builder(const Registry& r, std::vector<LoadError>& errors, const std::string& contentDir,
             const std::vector<std::string>* buildScenes)
-        : registry_(r),
-          errors_(errors),
-          ctx_(r, errors),
-          contentDir_(contentDir),
-          buildScenes_(buildScenes) {}
+        : registry_(r), errors_(errors), ctx_(r, errors), contentDir_(contentDir), buildScenes_(buildScenes) {
+        ctx_.contentDir = contentDir;
+    }
 
     bool ReadFile(const std::string& file, json& out) {
         std::ifstream in(file, std::ios::binary);
@@ -332,6 +330,15 @@ class Builder {
                 if (!p.notes.empty()) NoteOverrides(p, before);
             }
             if (buildScenes_) CheckScenes(p, *t, first);
+        }
+        // What a component needs of its object is known only once every object is built.
+        for (PendingFields& p : pending_) {
+            if (!p.ctype->check) continue;
+            ctx_.file = p.file;
+            ctx_.object = p.object;
+            ctx_.component = p.type;
+            ctx_.field.clear();
+            p.ctype->check(*p.component, ctx_);
         }
     }
 
