@@ -133,6 +133,14 @@ void DesktopWindow::HandleEvent(const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                 pointer_.Down({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
+        case SDL_FINGERMOTION:
+            if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end())
+                it->second.Move(FingerPoint(e.tfinger));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                pointer_.Move({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                 pointer_.Up({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});

@@ -643,6 +643,18 @@ void Presenter::DrawImage(const SceneObject& obj, const Rect& r, bool greyed) {
                            static_cast<int>(idx.size()));
         return;
     }
+    if (const float turn = obj.transform.localRotation; turn != 0 && tex && method == FillMethod::None) {
+        // A picture that turns with its object (the steering wheel): counter-clockwise on screen.
+        const Vec2 mid = r.Center();
+        const float a = turn * kPi / 180, cs = std::cos(a), sn = std::sin(a);
+        auto corner = [&](float dx, float dy) {
+            return Vec2{mid.x + dx * cs + dy * sn, mid.y - dx * sn + dy * cs};
+        };
+        const Vec2 q[4] = {corner(-r.w / 2, -r.h / 2), corner(r.w / 2, -r.h / 2), corner(r.w / 2, r.h / 2),
+                           corner(-r.w / 2, r.h / 2)};
+        DrawPicture(img->sprite, q, c);
+        return;
+    }
     Rect shown = r;
     float u = 1, v = 1;                      // the part of the picture shown
     if (method == FillMethod::Horizontal) {  // fills from the left

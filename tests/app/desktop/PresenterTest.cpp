@@ -1,5 +1,8 @@
 #include "app/desktop/Presenter.h"
 
+#include <SDL_image.h>
+
+#include <filesystem>
 #include <string>
 
 #include "app/desktop/MinimapDrawer.h"
@@ -307,6 +310,46 @@ TEST_F(PresenterProbe, DrawingsAreRasterisedAtTheSizeTheyAreDrawnAndKeptPerSize)
     Obj("/Canvas/Small").SetActive(false);
     for (int i = 0; i < 400; ++i) presenter.Draw(engine);
     EXPECT_EQ(presenter.CachedPictures(), 1u);
+}
+
+TEST_F(PresenterProbe, APictureTurnsWithItsObjectAsTheSteeringWheelDoes) {
+    // Red on top, blue below; turned a quarter counter-clockwise, red is on the left.
+    Load(SceneOf(
+        OneCanvas(Widget("Wheel", At(100, 100, 200, 200), R"({ "type": "Image", "sprite": "half" })"))));
+    presenter.Draw(engine);
+    EXPECT_TRUE(Painted(200, 130));
+    EXPECT_FALSE(Painted(200, 270));
+    Obj("/Canvas/Wheel").transform.localRotation = 90;
+    presenter.Draw(engine);
+    EXPECT_TRUE(Painted(130, 200));
+    EXPECT_FALSE(Painted(270, 200));
+    EXPECT_FALSE(Painted(200, 130) && Painted(200, 270));
+}
+
+TEST(GamePictures, EveryDrawingUnderContentDecodesAndShowsSomething) {
+    namespace fs = std::filesystem;
+    int drawings = 0;
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(HR_SOURCE_DIR) / "content" / "pictures")) {
+        if (entry.path().extension() != ".svg") continue;
+        SCOPED_TRACE(entry.path().string());
+        ++drawings;
+        SDL_RWops* rw = SDL_RWFromFile(entry.path().c_str(), "rb");
+        ASSERT_NE(rw, nullptr);
+        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 64, 64);
+        SDL_RWclose(rw);
+        ASSERT_NE(s, nullptr) << IMG_GetError();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        ASSERT_NE(rgba, nullptr);
+        long opaque = 0;
+        for (int y = 0; y < rgba->h; ++y)
+            for (int x = 0; x < rgba->w; ++x)
+                opaque += static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] > 128;
+        EXPECT_GT(opaque, rgba->w * rgba->h / 20) << "a drawing that shows next to nothing";
+        SDL_FreeSurface(rgba);
+    }
+    EXPECT_GE(drawings, 40);
 }
 
 TEST_F(PresenterProbe, ADrawingThatCannotBeDecodedDrawsItsColourAndNamesTheFile) {
