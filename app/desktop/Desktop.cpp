@@ -165,6 +165,7 @@ int RunScreenshot(const CommandLine& o) {
         }
     } cleanup{tempDir};
     GameSession session(opts.game);
+    Log::SetStderr(false);  // the log is in the file beside the save; the console says one line
     if (!session.Start()) return 1;
     Engine& engine = session.GetEngine();
     const int fps = opts.game.fps > 0 ? opts.game.fps : 60;
