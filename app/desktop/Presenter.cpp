@@ -304,6 +304,15 @@ std::size_t Presenter::CachedPictures() const {
 }
 
 SDL_Texture* Presenter::Picture(const std::string& name, float pixelW, float pixelH) {
+    SDL_Texture* tex = FindPicture(name, pixelW, pixelH);
+    // Low graphics quality scales pictures by their nearest pixel: cheaper, a little rougher.
+    if (tex)
+        SDL_SetTextureScaleMode(
+            tex, Platform::Current().QualityLevel() <= 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return tex;
+}
+
+SDL_Texture* Presenter::FindPicture(const std::string& name, float pixelW, float pixelH) {
     if (name.empty()) return nullptr;
     auto [it, fresh] = pictures_.try_emplace(name);
     PictureEntry& e = it->second;

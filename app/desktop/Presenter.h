@@ -114,6 +114,7 @@ class Presenter {
     void UpdateMainView(const Engine& engine);
     /// The picture for drawing about `pixelW` x `pixelH` screen pixels large.
     SDL_Texture* Picture(const std::string& name, float pixelW, float pixelH);
+    SDL_Texture* FindPicture(const std::string& name, float pixelW, float pixelH);
     void SweepPictures();
     TTF_Font* Font(int size);
     void SweepTexts();
