@@ -15,6 +15,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/level/LevelComponents.h"
 #include "game/menus/MenuComponents.h"
+#include "game/menus/MenuScriptCommands.h"
 #include "packages/analytics/Analytics.h"
 #include "packages/character/CharacterPackage.h"
 #include "packages/daily_rewards/DailyRewards.h"
@@ -47,6 +48,7 @@ void RegisterAllComponents(Registry& r) {
 void StartGameServices(SessionContext& context, const GameOptions& options) {
     context.Get<Platform>().headless = options.headless;
     StartAdsServices(context, options.seed, options.ads);
+    StartMenuScriptCommands(context);
 }
 
 std::vector<LoadError> CheckContent(const std::string& contentDir) {
