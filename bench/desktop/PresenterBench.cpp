@@ -100,7 +100,7 @@ void BM_DrawBusyLevelFrame(benchmark::State& state) {
     engine.Frames(30);
     engine.scenes.Find("/Hud/Play/EnterButton")->SetActive(true);
     ui::Tap(*engine.scenes.Find("/Hud/Play/EnterButton")->GetComponent<Button>());
-    engine.Frames(150);
+    engine.Frames(7 * 60);  // the door's climb-in
     engine.input.SetKey(Key::Up, true);
     engine.Frames(120);
     Offscreen picture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));

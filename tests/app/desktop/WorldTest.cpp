@@ -1,6 +1,7 @@
-// The fixture level in the window's own drawing: on foot, in the door cut-scene, driving with
+// The fixture level in the window's own drawing: on foot, in the door's cut-scene, driving with
 // a trailer (the HUD in each steering mode) and paused, each a golden picture. The state is
-// reached the way a player reaches it: keys and taps through the game's own entry points.
+// reached the way a player reaches it: keys through the game's own entry points, the truck's
+// door system doing the rest.
 #include <gtest/gtest.h>
 
 #include "app/desktop/MinimapDrawer.h"
@@ -44,12 +45,12 @@ class WorldTest : public ::testing::Test {
         presenter.Draw(engine);
         ExpectMatchesGolden(picture, name);
     }
-    // Walks into the door zone and climbs in with E; the stand-in door seats the driver 2 s later.
+    // Walks into the door zone and climbs in with E; the door seats the driver 6.9 s later.
     void ClimbIn() {
         Run(0.5);
-        Hold(Key::Right, 1.4);
+        Hold(Key::Right, 1.6);
         Press(Key::E);
-        Run(2.2);
+        Run(7);
         ASSERT_TRUE(Obj("/Hud/Play/DrivingControls").ActiveInHierarchy());
     }
 
@@ -67,10 +68,10 @@ TEST_F(WorldTest, OnFootTheViewFollowsTheWalkingFigure) {
 
 TEST_F(WorldTest, MidCutSceneTheViewIsTheCutScenesFraming) {
     Run(0.5);
-    Hold(Key::Right, 1.4);
+    Hold(Key::Right, 1.6);
     Press(Key::E);
-    Run(0.5);
-    EXPECT_TRUE(Obj("/Cameras/CutScene").ActiveInHierarchy());
+    Run(2.5);  // the door is open and the driver on the way in
+    EXPECT_TRUE(Obj("/Truck/CutCamera").ActiveInHierarchy());
     EXPECT_FALSE(Obj("/Hud/Play/EnterButton").ActiveSelf());
     Shot("world_cut_scene");
 }
