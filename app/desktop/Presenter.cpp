@@ -333,14 +333,24 @@ SDL_Texture* Presenter::FindPicture(const std::string& name, float pixelW, float
             if (path.extension() == ".svg") {
                 e.vector = true;
                 e.data = ReadAll(path);
-                if (e.data.empty()) e.failed = true;
+                // A drawing must say how large it is. SDL_image keeps (leaks) what it parsed of
+                // one that does not, so such a file is refused before it gets there.
+                const bool sized = e.data.find("<svg") != std::string::npos &&
+                                   (e.data.find("viewBox") != std::string::npos ||
+                                    (e.data.find("width") != std::string::npos &&
+                                     e.data.find("height") != std::string::npos));
+                if (!sized) {
+                    why =
+                        "cannot be decoded from " + path.string() + ": it is not an SVG drawing with a size";
+                    e.failed = true;
+                }
             } else if (SDL_Texture* tex = IMG_LoadTexture(renderer_, path.c_str())) {
                 SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
                 int w = 0, h = 0;
                 SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
                 e.sizes.push_back({tex, w, h, frame_});
             } else {
-                why = "(" + path.string() + ") cannot be decoded: " + IMG_GetError();
+                why = "cannot be decoded from " + path.string() + ": " + IMG_GetError();
                 e.failed = true;
             }
         } else {
