@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/desktop/MinimapDrawer.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -361,11 +362,21 @@ TEST_F(PresenterProbe, ADrawingThatCannotBeDecodedDrawsItsColourAndNamesTheFile)
 }
 
 TEST_F(PresenterProbe, PictureNamesCannotReachOutsideThePicturesFolder) {
-    Load(SceneOf(
-        OneCanvas(Widget("Icon", At(100, 100, 100, 100),
-                         R"({ "type": "Image", "sprite": "../pictures/marker", "color": [1, 0, 0, 1] })"))));
-    presenter.Draw(engine);
-    EXPECT_TRUE(Painted(150, 150));  // drawn as its colour, not as the picture
+    // Up and out, and a whole path from the root (which a folder joined before it would not stop).
+    const std::string marker = kFixtureContent + "/pictures/marker.png";
+    for (const std::string& name : {std::string("../pictures/marker"), marker}) {
+        SCOPED_TRACE(name);
+        Load(SceneOf(
+            OneCanvas(Widget("Icon", At(100, 100, 100, 100),
+                             R"({ "type": "Image", "sprite": ")" + name + R"(", "color": [1, 0, 0, 1] })"))));
+        presenter.Draw(engine);
+        EXPECT_TRUE(Painted(150, 150));  // drawn as its colour, not as the picture
+    }
+    // Scene data naming one so is refused at load, with the reason.
+    std::string why;
+    EXPECT_EQ(FindPicture(kFixtureContent, marker, why), "");
+    EXPECT_NE(why.find("without '..' or a leading '/'"), std::string::npos) << why;
+    EXPECT_NE(FindPicture(kFixtureContent, "marker", why), "");
 }
 
 TEST_F(PresenterProbe, TheViewIsTheActiveCameras) {
