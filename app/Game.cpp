@@ -123,7 +123,10 @@ bool GameSession::Start() {
     if (!Log::SetFile((fs::path(options_.savePath).parent_path() / "haulroad.log").string()))
         Log::Error("cannot open the log file beside " + options_.savePath);
     Analytics::SetOutputFile((fs::path(options_.savePath).parent_path() / "analytics.jsonl").string());
-    Store::SetCurrent(OpenStoreOrMemory(options_.savePath));
+    if (!OpenSave()) {
+        std::fprintf(stderr, "haulroad: %s\n", saveProblem_.c_str());
+        return false;
+    }
     engine_ = std::make_unique<Engine>();
     RegisterAllComponents(engine_->registry);
     KeyBindingsPanel::ApplyStored(engine_->input);  // the player's keys, before the first scene
@@ -133,6 +136,39 @@ bool GameSession::Start() {
         std::fprintf(stderr, "haulroad: cannot start scene '%s'\n", first.c_str());
         return false;
     }
+    return true;
+}
+
+bool GameSession::OpenSave() {
+    if (options_.savePath.empty()) {
+        // No home to keep progress in: nothing saved exists to be shown wrongly.
+        Log::Error("session: neither XDG_DATA_HOME nor HOME is set; progress lives in memory for this run");
+        Store::SetCurrent(std::make_unique<MemoryStore>());
+        return true;
+    }
+    std::string why;
+    switch (SaveLock::Take(options_.savePath, saveLock_, why)) {
+        case SaveLock::Outcome::Taken:
+            break;
+        case SaveLock::Outcome::InUse:
+            saveProblem_ =
+                "Your progress is in use by another copy of Haulroad. This copy will not start, "
+                "so it cannot show or save anything in its place. Close the other copy and start "
+                "again.";
+            Log::Error("session: the save " + options_.savePath + " is in use by another copy; not starting");
+            return false;
+        case SaveLock::Outcome::Failed:
+            Log::Error("session: " + why);
+            break;  // the store itself decides below
+    }
+    auto store = SqliteStore::Open(options_.savePath);
+    if (!store) {
+        saveProblem_ = "Your progress at " + options_.savePath +
+                       " cannot be opened (the log beside it says why). This copy will not start, so it "
+                       "cannot show or save anything in its place.";
+        return false;
+    }
+    Store::SetCurrent(std::move(store));
     return true;
 }
 
