@@ -44,6 +44,9 @@ class LoadContext {
     const std::vector<std::string>* buildScenes = nullptr;
     /// The object whose component holds what is read (the caller of an event list's calls).
     SceneObject* owner = nullptr;
+    /// The content folder, when known: a field naming a picture must name a file under its
+    /// pictures/ folder.
+    std::string contentDir;
 
     /// Records an error at the current place; returns false so readers can `return ctx.Error(..)`.
     bool Error(std::string message);

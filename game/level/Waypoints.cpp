@@ -10,7 +10,7 @@ namespace hr {
 void Waypoints::Register(Registry& r) {
     r.Component<Waypoints>("Waypoints")
         .Field("points", &Waypoints::points)
-        .Check(&Waypoints::CheckPoints, "places in the world of the same level");
+        .CheckInScene(&Waypoints::CheckPoints, "places in the world of the same level");
 }
 
 bool Waypoints::CheckPoints(const Waypoints& w, LoadContext& ctx) {

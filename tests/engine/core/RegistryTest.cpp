@@ -79,19 +79,24 @@ TEST(Registry, MistakesInRegistrationsAreRecordedAndTheFirstRegistrationStands) 
          "Range(2, 1) is empty"},
         {"an argument's check after a field",
          [](Registry& r) {
-             r.Component<Extra>("Extra").Field("value", &Extra::value).Check(&Extra::CheckArgument, "");
+             r.Component<Extra>("Extra")
+                 .Field("value", &Extra::value)
+                 .CheckInScene(&Extra::CheckArgument, "");
          },
-         "component type 'Extra': Check(target, arg, ctx) must follow an operation that takes an argument"},
+         "component type 'Extra': CheckInScene(target, arg, ctx) must follow an operation that takes an "
+         "argument"},
         {"an argument's check on an operation that takes none",
          [](Registry& r) {
-             r.Component<Extra>("Extra").Operation("Poke", &Extra::Poke).Check(&Extra::CheckArgument, "");
+             r.Component<Extra>("Extra")
+                 .Operation("Poke", &Extra::Poke)
+                 .CheckInScene(&Extra::CheckArgument, "");
          },
-         "Check(target, arg, ctx) must follow an operation that takes an argument"},
+         "CheckInScene(target, arg, ctx) must follow an operation that takes an argument"},
         {"a value's check after an operation",
          [](Registry& r) {
-             r.Component<Extra>("Extra").Operation("Set", &Extra::Set).Check(&Extra::CheckValue, "");
+             r.Component<Extra>("Extra").Operation("Set", &Extra::Set).CheckInScene(&Extra::CheckValue, "");
          },
-         "component type 'Extra': Check(component, ctx) must follow a field"},
+         "component type 'Extra': CheckInScene(component, ctx) must follow a field"},
         {"read-only after an operation",
          [](Registry& r) { r.Component<Extra>("Extra").Operation("Poke", &Extra::Poke).ReadOnly(); },
          "component type 'Extra': ReadOnly() must follow a field"},
