@@ -135,6 +135,10 @@ ScriptOutcome Go(Mode mode, const std::vector<std::string>& args, double dt) {
         if (!truck->EngineRunning())
             return {ScriptOutcome::Failed,
                     "expected a truck to drive, got " + truck->Object().Path() + " with its engine off"};
+        // A truck whose on-screen driving controls are hidden takes no input: nobody sits in it.
+        if (!truck->Driven())
+            return {ScriptOutcome::Failed, "expected a truck to drive, got " + truck->Object().Path() +
+                                               " with nobody at the wheel (is the driver on foot?)"};
         task = mode == Mode::Drive ? bot::Drive(*truck, *target, goal.within)
                                    : bot::Reverse(*truck, *target, goal.within);
     }

@@ -93,6 +93,7 @@ class BotOnTheFixture : public Bot {
         EXPECT_TRUE(engine.scenes.LoadNow("Gameplay"));
         engine.Frame(kFrame);
         Truck().StartEngine();
+        Obj("/Canvas/Controls/Driving").SetActive(true);  // the driver at the wheel
         Obj("/Levels/Level0/Depot").SetActive(true);
     }
     // The L's road, the walls' faces kept `margin` away.
