@@ -3,7 +3,7 @@
 // truck driving, the zones, the countdown and the physics; no drawing), and whole levels played
 // by the runner's driver bot, headless, from a level script.
 //
-// They read content/scenes/Gameplay.json when it exists, and the level scripts of
+// They read content/scenes/Gameplay.json once it has its ten levels, and the level scripts of
 // tests/scenarios/levels/ when there are any. Until then a stand-in takes their place: the
 // fixture level's panels and pieces with ten generated levels of a level's size (zones placed as
 // prefab instances, markers, buildings, relays, each level in a file of its own), and the bot's
@@ -166,13 +166,36 @@ std::string WriteStandIn(const fs::path& dir) {
     return dir.string();
 }
 
+// How many levels the gameplay scene in `file` lists (its GameController's levelData); 0 when
+// it is not there or does not parse. A stand-in scene of the menus' making has only one.
+std::size_t LevelsIn(const std::string& file) {
+    if (!fs::exists(file)) return 0;
+    std::ifstream in(file);
+    const json scene = json::parse(in, nullptr, false);
+    std::size_t most = 0;
+    const auto walk = [&most](const json& o, const auto& self) -> void {
+        if (!o.is_object()) return;
+        if (const auto cs = o.find("components"); cs != o.end() && cs->is_array())
+            for (const json& c : *cs)
+                if (c.is_object() && c.value("type", "") == "GameController")
+                    if (const auto l = c.find("levelData"); l != c.end() && l->is_array())
+                        most = std::max(most, l->size());
+        if (const auto ch = o.find("children"); ch != o.end() && ch->is_array())
+            for (const json& k : *ch) self(k, self);
+    };
+    if (scene.is_object())
+        if (const auto roots = scene.find("objects"); roots != scene.end() && roots->is_array())
+            for (const json& r : *roots) walk(r, walk);
+    return most;
+}
+
 // The content the benchmarks play: the game's own once it has its gameplay scene, else the
 // stand-in, written to a folder that goes with it.
 struct Content {
     std::string dir;
     bool standIn = false;
     Content() {
-        if (fs::exists(kSource + "/content/scenes/Gameplay.json")) {
+        if (LevelsIn(kSource + "/content/scenes/Gameplay.json") >= kLevels) {
             dir = kSource + "/content";
             return;
         }
