@@ -299,6 +299,9 @@ void BusiestLevelFrame(benchmark::State& state) {
     truck->SetActive(true);
     v->StartEngine();
     v->SetAsPlayerVehicle();
+    // The driving controls shown, as when the driver sits in the cab: the truck reads input then.
+    for (SceneObject* shown = v->drivingControls.Get(); shown; shown = shown->Parent())
+        shown->SetActive(true);
     engine.input.SetPadAxis(Control::Throttle, 0.6f);
     engine.input.SetPadAxis(Control::Steer, 0.3f);
     engine.Frames(120, kFrame);
