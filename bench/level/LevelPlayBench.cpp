@@ -7,7 +7,8 @@
 // tests/scenarios/levels/ when there are any. Until then a stand-in takes their place: the
 // fixture level's panels and pieces with ten generated levels of a level's size (zones placed as
 // prefab instances, markers, buildings, relays, each level in a file of its own), and the bot's
-// own scripts on the level fixture and the bot fixture.
+// own scripts on the level fixture and the bot fixture. The stand-in at three times a level's
+// size is loaded too, so that a load cost growing faster than the scene shows.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -65,8 +66,10 @@ json Call(const std::string& target, const std::string& op, json arg = nullptr) 
 }
 
 // One generated level: a start relay that places the player, the truck and a trailer, zones
-// (prefab instances) that lead on to each other, markers and waypoints, buildings and relays.
-json StandInLevel(int n) {
+// (prefab instances) that lead on to each other, markers and waypoints, buildings and relays;
+// `scale` times as many of each.
+json StandInLevel(int n, int scale) {
+    const int zones = kZonesPerLevel * scale, markers = kMarkersPerLevel * scale;
     const std::string root = "/Levels/Level" + std::to_string(n);
     json children = json::array();
     children.push_back({{"name", "Start"},
@@ -81,11 +84,11 @@ json StandInLevel(int n) {
                              Call("/Gameplay", "SetMinmapRoutesDestinationPoint", root + "/Zone0"),
                              Call("/Gameplay", "SetObjective", "Walk to the truck and climb in"),
                              Call("/Gameplay", "SetTime", 420 - 20 * n)}}}}}});
-    for (int i = 0; i < kMarkersPerLevel; ++i)
+    for (int i = 0; i < markers; ++i)
         children.push_back(
             {{"name", "Marker" + std::to_string(i)}, {"position", {i * 9 - 50, (i % 3) * 14 - 14}}});
-    for (int i = 0; i < kZonesPerLevel; ++i) {
-        const std::string next = root + "/Zone" + std::to_string((i + 1) % kZonesPerLevel);
+    for (int i = 0; i < zones; ++i) {
+        const std::string next = root + "/Zone" + std::to_string((i + 1) % zones);
         children.push_back({{"instance", "prefabs/Zone.json"},
                             {"name", "Zone" + std::to_string(i)},
                             {"position", {(i % 4) * 25 - 40, (i / 4) * 25 - 40}},
@@ -95,16 +98,16 @@ json StandInLevel(int n) {
                               {"ParkingPoint.onEnter[1].arg", next},
                               {"ParkingPoint.onEnter[2].arg", next},
                               {"Waypoints.points",
-                               {root + "/Marker" + std::to_string(i % kMarkersPerLevel),
-                                root + "/Marker" + std::to_string((i + 5) % kMarkersPerLevel)}}}}});
+                               {root + "/Marker" + std::to_string(i % markers),
+                                root + "/Marker" + std::to_string((i + 5) % markers)}}}}});
     }
-    for (int i = 0; i < kBuildingsPerLevel; ++i)
+    for (int i = 0; i < kBuildingsPerLevel * scale; ++i)
         children.push_back({{"name", "Building" + std::to_string(i)},
                             {"position", {(i % 5) * 30 - 60, (i / 5) * 60 + 70}},
                             {"components",
                              {{{"type", "SpriteRenderer"}, {"size", {10, 8}}, {"color", "#8d6e63"}},
                               {{"type", "BoxCollider"}, {"size", {10, 8}}}}}});
-    for (int i = 0; i < kRelaysPerLevel; ++i)
+    for (int i = 0; i < kRelaysPerLevel * scale; ++i)
         children.push_back({{"name", "Relay" + std::to_string(i)},
                             {"active", false},
                             {"components",
@@ -116,12 +119,12 @@ json StandInLevel(int n) {
     return {{"name", "Level" + std::to_string(n)}, {"active", false}, {"children", children}};
 }
 
-// Writes the stand-in content into `dir` and returns it.
-std::string WriteStandIn(const fs::path& dir) {
+// Writes the stand-in content, its levels `scale` times a level's size, into `dir`; returns it.
+std::string WriteStandIn(const fs::path& dir, int scale) {
     json scene = ReadJson(kSource + "/tests/game/level/fixtures/scenes/Gameplay.json");
     json levels = json::array();
     for (int n = 0; n < kLevels; ++n) {
-        WriteJson(dir / "levels" / ("level" + std::to_string(n + 1) + ".json"), StandInLevel(n));
+        WriteJson(dir / "levels" / ("level" + std::to_string(n + 1) + ".json"), StandInLevel(n, scale));
         levels.push_back({{"include", "../levels/level" + std::to_string(n + 1) + ".json"}});
     }
     json levelData = json::array();
@@ -190,17 +193,19 @@ std::size_t LevelsIn(const std::string& file) {
 }
 
 // The content the benchmarks play: the game's own once it has its gameplay scene, else the
-// stand-in, written to a folder that goes with it.
+// stand-in, written to a folder that goes with it. A `standInScale` above 1 always asks for the
+// stand-in, that many times a level's size.
 struct Content {
     std::string dir;
     bool standIn = false;
-    Content() {
-        if (LevelsIn(kSource + "/content/scenes/Gameplay.json") >= kLevels) {
+    explicit Content(int standInScale = 1) {
+        if (standInScale == 1 && LevelsIn(kSource + "/content/scenes/Gameplay.json") >= kLevels) {
             dir = kSource + "/content";
             return;
         }
         standIn = true;
-        dir = WriteStandIn(fs::temp_directory_path() / ("haulroad-bench-" + std::to_string(::getpid())));
+        dir = WriteStandIn(fs::temp_directory_path() / ("haulroad-bench-" + std::to_string(::getpid())),
+                           standInScale);
     }
     ~Content() {
         std::error_code ec;
@@ -237,8 +242,8 @@ std::size_t CountObjects(const Scene& s) {
     return n;
 }
 
-void GameplayLoad(benchmark::State& state) {
-    const Content content;
+// Loads and activates the gameplay scene of `content` to its first frame, over and over.
+void MeasureLoad(benchmark::State& state, const Content& content) {
     BenchSession session;
     Engine& engine = *session.engine;
     if (!engine.scenes.Configure(content.dir)) {
@@ -260,6 +265,17 @@ void GameplayLoad(benchmark::State& state) {
     }
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["stand_in"] = content.standIn ? 1 : 0;
+}
+
+void GameplayLoad(benchmark::State& state) {
+    MeasureLoad(state, Content());
+}
+
+// The stand-in at three times a level's size: its load should take about three times the
+// stand-in's, not more. A cost that grows faster than the scene (a scan of the whole scene for
+// each piece of a level) shows here before the game's levels grow into it.
+void StandInLoadAtThreeTimesTheSize(benchmark::State& state) {
+    MeasureLoad(state, Content(3));
 }
 
 // The level with the most objects.
@@ -402,6 +418,7 @@ void LevelPlayedByTheBot(benchmark::State& state) {
 }
 
 BENCHMARK(GameplayLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(StandInLoadAtThreeTimesTheSize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BusiestLevelFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LevelPlayedByTheBot)
     ->Apply([](benchmark::internal::Benchmark* b) {

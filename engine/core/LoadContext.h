@@ -5,15 +5,17 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Scene.h"
+
 namespace hr {
 
+class Component;
 class Registry;
-class Scene;
-class SceneObject;
 
 struct LoadError {
     std::string file;
@@ -61,6 +63,16 @@ class LoadContext {
     void RunDeferred();
     const Registry& GetRegistry() const { return registry_; }
     std::size_t ErrorCount() const { return errors_.size(); }
+    /// The first T in the scene being loaded (null for none), looked up once per load: checks
+    /// across the scene ask for the same one (the level controller) for every piece of a level,
+    /// and a scan each time would make a big scene's load quadratic. Ask once its objects exist.
+    template <class T>
+    const T* FindInScene() {
+        if (!scene) return nullptr;
+        const auto [it, fresh] = foundInScene_.try_emplace(std::type_index(typeid(T)), nullptr);
+        if (fresh) it->second = scene->FindComponent<T>();
+        return static_cast<const T*>(it->second);
+    }
 
     /// Appends to the field path for the scope's life ("[2]", ".target").
     class FieldScope {
@@ -87,6 +99,7 @@ class LoadContext {
     const Registry& registry_;
     std::vector<LoadError>& errors_;
     std::vector<Deferred> deferred_;
+    std::unordered_map<std::type_index, const Component*> foundInScene_;
 };
 
 }  // namespace hr

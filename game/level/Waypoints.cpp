@@ -14,7 +14,7 @@ void Waypoints::Register(Registry& r) {
 }
 
 bool Waypoints::CheckPoints(const Waypoints& w, LoadContext& ctx) {
-    const GameController* levels = ctx.scene ? ctx.scene->FindComponent<GameController>() : nullptr;
+    const GameController* levels = ctx.FindInScene<GameController>();
     bool ok = true;
     for (std::size_t i = 0; i < w.points.size(); ++i) {
         LoadContext::FieldScope scope(ctx, "[" + std::to_string(i) + "]");
