@@ -65,7 +65,9 @@ std::vector<LoadError> CheckContent(const std::string& contentDir, void (*regist
         errors.push_back({"component registry", "", "", "", e, 0, 0});
     if (!errors.empty()) return errors;
     if (!engine.scenes.Configure(contentDir)) {
-        errors.push_back({contentDir + "/build.json", "", "", "", "cannot read the build list", 0, 0});
+        errors = engine.scenes.LastErrors();
+        if (errors.empty())
+            errors.push_back({contentDir + "/build.json", "", "", "", "cannot read the build list", 0, 0});
         return errors;
     }
     if (engine.scenes.SceneNames().empty())
