@@ -112,8 +112,8 @@ bool GameSession::Start() {
     // The log and the analytics file live beside the store, so one folder holds a run's traces.
     std::error_code ec;
     fs::create_directories(fs::path(options_.savePath).parent_path(), ec);
-    if (!Log::SetFile((fs::path(options_.savePath).parent_path() / "haulroad.log").string()))
-        Log::Error("cannot open the log file beside " + options_.savePath);
+    const std::string logFile = (fs::path(options_.savePath).parent_path() / "haulroad.log").string();
+    if (!Log::SetFile(logFile)) Log::Error("cannot open the log file " + logFile + "; errors go to stderr");
     Analytics::SetOutputFile((fs::path(options_.savePath).parent_path() / "analytics.jsonl").string());
     Store::SetCurrent(OpenStoreOrMemory(options_.savePath));
     engine_ = std::make_unique<Engine>();

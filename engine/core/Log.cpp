@@ -12,6 +12,7 @@ namespace {
 struct LogState {
     bool toStderr = true;
     bool keepHistory = false;
+    bool fileFailed = false;  // the log file asked for could not be opened
     std::FILE* file = nullptr;
     std::vector<LogLine> history;
     ~LogState() {
@@ -36,7 +37,9 @@ void Log::Write(LogLevel level, std::string_view text) {
         return;
     }
     LogState& s = *state;
-    if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
+    // With no log file to go to, an error must still reach someone.
+    if (s.toStderr || (s.fileFailed && level == LogLevel::Error))
+        std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
     if (s.file) {
         std::fprintf(s.file, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
         std::fflush(s.file);
@@ -50,8 +53,10 @@ bool Log::SetFile(const std::string& path) {
     LogState& s = *state;
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
+    s.fileFailed = false;
     if (path.empty()) return true;
     s.file = std::fopen(path.c_str(), "a");
+    s.fileFailed = s.file == nullptr;
     return s.file != nullptr;
 }
 

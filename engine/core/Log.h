@@ -24,6 +24,7 @@ class Log {
     static void Write(LogLevel level, std::string_view text);
 
     /// Appends every later line to `path` (the directory must exist). Empty path closes the file.
+    /// When it cannot be opened, error lines go to stderr even where stderr is silenced.
     static bool SetFile(const std::string& path);
     /// Lines go to stderr unless silenced (tests and the runner's quiet mode).
     static void SetStderr(bool on);
