@@ -5,16 +5,22 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/ScriptCommands.h"
 #include "engine/media/Media.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/platform/WallClock.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
 #include "game/ads/AdsSetup.h"
 #include "game/core/CoreComponents.h"
 #include "game/level/LevelComponents.h"
+#include "game/menus/KeyBindingsPanel.h"
 #include "game/menus/MenuComponents.h"
+#include "game/menus/MenuScriptCommands.h"
+#include "game/menus/SettingsScriptCommands.h"
 #include "packages/analytics/Analytics.h"
 #include "packages/character/CharacterPackage.h"
 #include "packages/daily_rewards/DailyRewards.h"
@@ -33,6 +39,7 @@ void RegisterAllComponents(Registry& r) {
     // One line per library; each registers its own component types.
     RegisterUiComponents(r);
     RegisterMediaComponents(r);
+    RegisterPlatformComponents(r);
     RegisterPhysicsComponents(r);
     RegisterMinimapComponents(r);
     RegisterVehicleComponents(r);
@@ -47,6 +54,9 @@ void RegisterAllComponents(Registry& r) {
 void StartGameServices(SessionContext& context, const GameOptions& options) {
     context.Get<Platform>().headless = options.headless;
     StartAdsServices(context, options.seed, options.ads);
+    StartMenuScriptCommands(context);
+    AddWallClockCommands(context.Get<ScriptCommands>());
+    StartSettingsScriptCommands(context);
 }
 
 std::vector<LoadError> CheckContent(const std::string& contentDir) {
@@ -118,6 +128,7 @@ bool GameSession::Start() {
     Store::SetCurrent(OpenStoreOrMemory(options_.savePath));
     engine_ = std::make_unique<Engine>();
     RegisterAllComponents(engine_->registry);
+    KeyBindingsPanel::ApplyStored(engine_->input);  // the player's keys, before the first scene
     if (!engine_->scenes.Configure(options_.contentDir)) return false;
     const std::string first = options_.scene.empty() ? engine_->scenes.SceneNames().front() : options_.scene;
     if (!engine_->scenes.LoadNow(first)) {

@@ -73,7 +73,9 @@ Vec2 DesktopWindow::FingerPoint(const SDL_TouchFingerEvent& f) const {
 }
 
 void DesktopWindow::SetEscape() {
-    engine_.input.SetKey(Key::Escape, keyboardEscape_ || padEscape_);
+    // The pad's Start and Back reach the input map as its pause button (ApplyPad), not as the
+    // Escape key: a player who binds Escape to something else keeps the pad's layout.
+    engine_.input.SetKey(Key::Escape, keyboardEscape_);
 }
 
 void DesktopWindow::HandleKey(const SDL_KeyboardEvent& k, bool down) {

@@ -387,7 +387,9 @@ void Presenter::DrawSprites(const Engine& engine, const WorldView& view, const R
         for (const auto& c : o.Components()) {
             if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()); s && s->Enabled())
                 sprites.push_back(s);
-            if (auto* p = dynamic_cast<const ParticleSystem*>(c.get()); p && p->Enabled() && p->IsPlaying())
+            // An effect placed in a canvas (it has a rect) is drawn with its canvas.
+            if (auto* p = dynamic_cast<const ParticleSystem*>(c.get());
+                p && p->Enabled() && p->IsPlaying() && !o.GetComponent<RectTransform>())
                 effects.push_back(p);
         }
     });
@@ -412,18 +414,20 @@ void Presenter::DrawSprites(const Engine& engine, const WorldView& view, const R
         else
             FillQuad(q, s->color);
     }
-    // A playing effect: sparks drifting out from its object and fading, over every sprite.
+    // Playing effects go over every sprite.
+    for (const ParticleSystem* p : effects)
+        DrawSparks(toScreen(p->Object().WorldPosition()), static_cast<float>(p->Time()), scale);
+}
+
+void Presenter::DrawSparks(Vec2 at, float time, float unit) {
     constexpr int kSparks = 16;
-    for (const ParticleSystem* p : effects) {
-        const Vec2 at = p->Object().WorldPosition();
-        const float t = static_cast<float>(p->Time());
-        for (int i = 0; i < kSparks; ++i) {
-            const float phase = std::fmod(t * 0.8f + static_cast<float>(i) / kSparks, 1.0f);
-            const Vec2 offset = Rotate({0, 0.3f + 2.2f * phase}, 137.5f * static_cast<float>(i));
-            const float r = std::max(1.5f, 0.18f * scale);
-            FillEllipse(toScreen(at + offset), {r, r}, 0,
-                        {1.0f, 0.85f - 0.4f * phase, 0.4f, 0.85f * (1 - phase)});
-        }
+    for (int i = 0; i < kSparks; ++i) {
+        const float phase = std::fmod(time * 0.8f + static_cast<float>(i) / kSparks, 1.0f);
+        // World y points up, canvas y down.
+        const Vec2 offset = Rotate({0, 0.3f + 2.2f * phase}, 137.5f * static_cast<float>(i)) * unit;
+        const float r = std::max(1.5f, 0.18f * unit);
+        FillEllipse({at.x + offset.x, at.y - offset.y}, {r, r}, 0,
+                    {1.0f, 0.85f - 0.4f * phase, 0.4f, 0.85f * (1 - phase)});
     }
 }
 
@@ -456,6 +460,12 @@ void Presenter::DrawObject(const SceneObject& obj, bool greyed) {
     DrawSlider(obj, r, greyed);
     if (auto* t = obj.GetComponent<Text>(); t && t->Enabled())
         DrawText(t->text, t->fontSize, t->alignment, greyed ? Greyed(t->color) : t->color, r);
+    if (auto* p = obj.GetComponent<ParticleSystem>(); p && p->Enabled() && p->IsPlaying())
+        if (auto* rt = obj.GetComponent<RectTransform>()) {
+            // Sparks at five metres to the rect's height, from the rect's pivot.
+            DrawSparks({r.x + rt->pivot.x * r.w, r.y + rt->pivot.y * r.h}, static_cast<float>(p->Time()),
+                       std::max(r.h, 40.0f) / 5);
+        }
     for (const WidgetDrawer& d : drawers_) d(*this, obj, r);
     for (const auto& ch : obj.Children()) DrawObject(*ch, greyed);
 }

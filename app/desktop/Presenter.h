@@ -105,6 +105,9 @@ class Presenter {
     void DrawObject(const SceneObject& obj, bool greyed);
     void DrawImage(const SceneObject& obj, const Rect& r, bool greyed);
     void DrawSlider(const SceneObject& obj, const Rect& r, bool greyed);
+    /// A playing effect: sparks drifting out from `at` (canvas space) and fading; `unit` is how
+    /// many canvas units a world metre spans where it is drawn.
+    void DrawSparks(Vec2 at, float time, float unit);
     void DrawSprites(const Engine& engine, const WorldView& view, const Rect& into);
     void UpdateMainView(const Engine& engine);
     SDL_Texture* Picture(const std::string& name);

@@ -1,5 +1,8 @@
 // One frame of the fixture level in play: the truck driving a circle with its trailer coupled,
-// the walking figure, twenty trigger zones, the countdown and the physics step.
+// the walking figure, twenty trigger zones, the countdown, the physics step and the level's
+// panels in place (hidden). A second run keeps the coupling's win, so the frame is the won level
+// with its win panel up.
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -18,6 +21,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
+#include "game/core/CoreComponents.h"
 #include "game/core/GameManager.h"
 #include "game/level/GameController.h"
 #include "game/level/LevelComponents.h"
@@ -42,6 +46,20 @@ json FixtureScene() {
     return json::parse(text.str());
 }
 
+// The fixture wins the level when the trailer couples; in play it must not.
+void KeepPlaying(json& scene) {
+    for (json& root : scene["objects"]) {
+        if (root["name"] != "Levels") continue;
+        for (json& zone : root["children"][0]["children"]) {
+            if (zone["name"] != "CoupleZone") continue;
+            json& calls = zone["components"][0]["onAfterConnectTrailer"];
+            calls.erase(std::remove_if(calls.begin(), calls.end(),
+                                       [](const json& c) { return c["call"] == "LevelWin"; }),
+                        calls.end());
+        }
+    }
+}
+
 json Zone(int i) {
     const float x = static_cast<float>(i % 5) * 12 - 24, y = static_cast<float>(i / 5) * 12 + 20;
     return {
@@ -53,7 +71,7 @@ json Zone(int i) {
            {"onEnter", {{{"target", "/Gameplay"}, {"call", "SetObjective"}, {"arg", "Zone reached"}}}}}}}};
 }
 
-void LevelFrame(benchmark::State& state) {
+void RunLevelFrame(benchmark::State& state, bool won) {
     SessionContext session;  // the services this run uses
     Log::SetStderr(false);
     GameManager::SetInstance(std::make_unique<GameManager>());
@@ -65,9 +83,11 @@ void LevelFrame(benchmark::State& state) {
         RegisterMinimapComponents(engine.registry);
         RegisterVehicleComponents(engine.registry);
         RegisterCharacterComponents(engine.registry);
+        RegisterGameCoreComponents(engine.registry);  // the screens' scene-load fields
         RegisterLevelComponents(engine.registry);
 
         json scene = FixtureScene();
+        if (!won) KeepPlaying(scene);
         json zones = {{"name", "Zones"}, {"children", json::array()}};
         for (int i = 0; i < kZones; ++i) zones["children"].push_back(Zone(i));
         scene["objects"].push_back(zones);
@@ -81,7 +101,7 @@ void LevelFrame(benchmark::State& state) {
         engine.scenes.Replace(std::move(loaded));
         engine.Frame(kFrame);
         auto* controller = engine.scenes.FindComponent<GameController>();
-        controller->SetTime(1e9f);  // the countdown keeps running, never times out
+        controller->SetTime(1e9f);  // the countdown keeps running (in play), never times out
 
         // Reverse onto the trailer, then drive a wide circle with it.
         engine.input.SetKey(Key::Down, true);
@@ -97,12 +117,26 @@ void LevelFrame(benchmark::State& state) {
         engine.input.SetKey(Key::Right, true);
         engine.Frames(120, kFrame);
 
+        const bool winStoppedTheClock = !controller->timerOn;
+        if (winStoppedTheClock != won) {
+            state.SkipWithError(won ? "the coupling did not win the level" : "the level was won in play");
+            return;
+        }
+
         for (auto _ : state) engine.Frame(kFrame);
         state.counters["zones"] = kZones;
     }
     GameManager::SetInstance(nullptr);
 }
+
+void LevelFrame(benchmark::State& state) {
+    RunLevelFrame(state, false);
+}
+void LevelFrameWon(benchmark::State& state) {
+    RunLevelFrame(state, true);
+}
 BENCHMARK(LevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LevelFrameWon)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hr

@@ -117,6 +117,7 @@ void Registry::Inherit(ComponentType& t, std::type_index base) {
     t.base = b;
     t.fields = b->fields;
     t.operations = b->operations;
+    t.checks = b->checks;
 }
 
 ComponentType& Registry::Add(std::unique_ptr<ComponentType> t) {

@@ -87,6 +87,9 @@ struct ComponentType {
     std::vector<OperationInfo> operations;
     const ComponentType* base = nullptr;  // the registered type it derives from, if any
     bool placeable = true;                // false for a base that scene data cannot place itself
+    /// Checks of the whole component, run by the loader once its fields are set without error
+    /// (fields that must agree with each other). Each reports through the context.
+    std::vector<std::function<void(const Component&, LoadContext&)>> checks;
 
     const FieldInfo* FindField(std::string_view n) const;
     const OperationInfo* FindOperation(std::string_view n) const;
@@ -512,6 +515,15 @@ class ComponentBuilder {
     ComponentBuilder& ReadOnly() {
         if (last_ != Last::Field) return Mistake("ReadOnly() must follow a field");
         type_.fields.back().readOnly = true;
+        return *this;
+    }
+
+    /// A check of the whole component once the loader has set its fields without error, for
+    /// what no single field can say (parallel lists of one length). It reports with
+    /// `ctx.Error(...)`, setting `ctx.field` to the field it is about. Derived types inherit it.
+    ComponentBuilder& Check(void (*check)(const T&, LoadContext&)) {
+        type_.checks.push_back(
+            [check](const hr::Component& c, LoadContext& ctx) { check(static_cast<const T&>(c), ctx); });
         return *this;
     }
 

@@ -358,6 +358,11 @@ class Builder {
                 if (!p.notes.empty()) NoteOverrides(p, before);
             }
             if (buildScenes_) CheckScenes(p, *t, first);
+            if (errors_.size() != first) continue;
+            for (const auto& check : t->checks) {
+                ctx_.field.clear();
+                check(*p.component, ctx_);
+            }
         }
     }
 

@@ -1,7 +1,10 @@
 #include "game/level/GameController.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -10,8 +13,11 @@
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/store/Store.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/ads/MM_Ads.h"
+#include "game/ads/MyAdsManager.h"
 #include "game/core/GA.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefsManager.h"
@@ -36,6 +42,28 @@ void PlaceAt(SceneObject* obj, SceneObject* marker) {
     obj->SetWorldPositionAndRotation(marker->WorldPosition(), marker->WorldRotation());
 }
 
+void SetActive(const Handle<SceneObject>& obj, bool on) {
+    if (SceneObject* o = obj.Get()) o->SetActive(on);
+}
+
+void Show(const Handle<Text>& label, long long value) {
+    if (Text* t = label.Get()) t->SetText(std::to_string(value));
+}
+
+void Play(const Handle<AudioSource>& sound) {
+    if (AudioSource* s = sound.Get()) s->Play();
+}
+
+// A label's text as a count of coins: decimal digits and nothing else, small enough to double.
+std::optional<long long> WholeCoins(const std::string& text) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (value > std::numeric_limits<long long>::max() / 2) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 void GameController::OnEnable() {
@@ -44,6 +72,7 @@ void GameController::OnEnable() {
 
 void GameController::OnDisable() {
     Vehicle::onTrailerConnected.Unsubscribe(this, &GameController::TrailerConnected);
+    DropRewardHandlers();
 }
 
 void GameController::TrailerConnected(Vehicle&, Trailer&) {
@@ -193,12 +222,177 @@ void GameController::SetTime(float t) {
     timeLeft = t;
 }
 
+int GameController::BonusSteps(float t, int current) {
+    if (t < 120 && t > 60) return 2;
+    if (t < 60) return 1;
+    return current;
+}
+
+int GameController::RewardOfThisLevel() const {
+    if (levelNo < 0 || static_cast<std::size_t>(levelNo) >= levelData.size()) return 0;
+    return levelData[static_cast<std::size_t>(levelNo)].reward;
+}
+
 void GameController::LevelWin() {
     Log::Info("GameController: LevelWin (level " + std::to_string(levelNo + 1) + ")");
+    StartSequence(LevelReward());
+}
+
+Sequence GameController::LevelReward() {
+    bonusCount = BonusSteps(timeLeft, bonusCount);
+    timerOn = false;
+    Play(win);
+    const long long reward = RewardOfThisLevel();
+    const long long bonus = static_cast<long long>(bonusCount) * kCoinsPerBonusStep;
+    const long long total = reward + bonus;
+    Show(levelRewardText, reward);
+    Show(bonusText, bonus);
+    Show(totalRewardText, total);
+    PlayerPrefsManager::AddToCoin(total);
+    co_await WaitSeconds{kWinPanelDelay};
+
+    ShowOutcomePanel(winPanel);
+    UnlockNextLevel();
+    ShowInterstitals();
+    GA::Event(ProgressionStatus::Complete, "level_completed", "level_completed", levelNo + 1);
 }
 
 void GameController::LevelFailed() {
     Log::Info("GameController: LevelFailed (level " + std::to_string(levelNo + 1) + ")");
+    StartSequence(Level_Failed());
+}
+
+Sequence GameController::Level_Failed() {
+    BusStop();
+    Play(loose);
+    ShowOutcomePanel(failedPanel);
+    ShowInterstitals();
+    GA::Event(ProgressionStatus::Fail, "level_failed", "level_failed", levelNo + 1);
+    co_await NextFrame{};
+}
+
+void GameController::ShowOutcomePanel(const Handle<SceneObject>& panel) {
+    SetActive(controls, false);
+    SetActive(inGame, false);
+    SetActive(panel, true);
+}
+
+// The rule a win and a skip share: the level after this one opens, unless this is the last
+// level or play has already unlocked further (a replayed level writes nothing).
+void GameController::UnlockNextLevel() {
+    const GameManager& game = GameManager::GetOrCreate("GameController");
+    if (game.currentLevel >= game.totalLevels - 1) return;
+    const int next = game.currentLevel + 1;
+    if (next <= PlayerPrefsManager::Level()) return;
+    StoreBatch batch(Store::Current());  // the furthest level and its flag land together
+    PlayerPrefsManager::Level(next);
+    PlayerPrefsManager::LevelSelectSet(next, 1);
+}
+
+void GameController::Next() {
+    AdvanceAndReload();
+}
+
+// The level advances only with the load that plays it: a second request while one is pending
+// is ignored by the load, and must not skip a further level either.
+void GameController::AdvanceAndReload() {
+    GameManager& game = GameManager::GetOrCreate("GameController");
+    if (!LoadPending() && game.currentLevel < game.totalLevels - 1) ++game.currentLevel;
+    LoadScene(NextScene);
+}
+
+void GameController::Restart() {
+    LoadScene(NextScene);
+}
+
+void GameController::Home() {
+    LoadScene(PreviousScene);
+}
+
+void GameController::ShowInterstitals() {
+    if (Engine::Current().clock.timeScale <= 0) ResetTimeScale();
+    MM_Ads::ShowInterstital();
+}
+
+void GameController::ShowRewardedVideo_2X() {
+    OfferRewardedVideo(&GameController::OnRewardedVideoComplete_2X, nullptr);
+}
+
+void GameController::ShowRewardedVideo_ExtraTime() {
+    OfferRewardedVideo(&GameController::OnRewardedVideoComplete_ExtraTime,
+                       &GameController::ShowNoVideoNotice);
+}
+
+void GameController::ShowRewardedVideo_SkipLevel() {
+    OfferRewardedVideo(&GameController::OnRewardedVideoComplete_SkipLevel, nullptr);
+}
+
+void GameController::OfferRewardedVideo(void (GameController::*handler)(),
+                                        void (GameController::*unavailable)()) {
+    MyAdsManager* ads = MyAdsManager::Instance();
+    if (!ads) return;
+    if (ads->IsRewardedVideosAvailable()) {
+        // A video that was skipped left its handler waiting; the one now shown is for this
+        // option alone, so whatever still waits goes first.
+        DropRewardHandlers();
+        MyAdsManager::OnRewardedVideoComplete.Subscribe(this, handler);
+        MM_Ads::ShowRewardedVideo();
+        return;
+    }
+    if (unavailable) (this->*unavailable)();
+    ads->LoadAdmobRewarded();
+    ads->LoadVexaRewarded();
+}
+
+void GameController::DropRewardHandlers() {
+    // At most one of them waits at a time (OfferRewardedVideo), so one removal each suffices.
+    for (auto handler :
+         {&GameController::OnRewardedVideoComplete_2X, &GameController::OnRewardedVideoComplete_ExtraTime,
+          &GameController::OnRewardedVideoComplete_SkipLevel})
+        MyAdsManager::OnRewardedVideoComplete.Unsubscribe(this, handler);
+}
+
+void GameController::ShowNoVideoNotice() {
+    SetActive(noticePanel, true);
+    SetActive(getExtraTimePanel, false);
+}
+
+void GameController::OnRewardedVideoComplete_2X() {
+    MyAdsManager::OnRewardedVideoComplete.Unsubscribe(this, &GameController::OnRewardedVideoComplete_2X);
+    // The total credited at the win, as its label shows it. Taking it away and paying twice it
+    // back nets the total once more: one saturating addition of it is the same sum, leaves no
+    // half-done balance behind a crash and is not clipped twice at a limit.
+    const Text* label = totalRewardText.Get();
+    const std::optional<long long> total = label ? WholeCoins(label->text) : std::nullopt;
+    if (!total) {
+        const std::string found = label ? "\"" + label->text + "\"" : std::string("no label");
+        Log::Error("GameController " + Object().Path() +
+                   ": the doubled reward needs a whole number of coins in totalRewardText, found " + found +
+                   "; nothing paid");
+        return;
+    }
+    Show(totalRewardText, 2 * *total);
+    PlayerPrefsManager::AddToCoin(*total);
+}
+
+void GameController::OnRewardedVideoComplete_ExtraTime() {
+    MyAdsManager::OnRewardedVideoComplete.Unsubscribe(this,
+                                                      &GameController::OnRewardedVideoComplete_ExtraTime);
+    ResetTimeScale();
+    SetActive(getExtraTimePanel, false);
+    ReSetCanvasSortOrder();
+    timerOn = true;
+    timeLeft = kExtraTime;
+}
+
+void GameController::OnRewardedVideoComplete_SkipLevel() {
+    MyAdsManager::OnRewardedVideoComplete.Unsubscribe(this,
+                                                      &GameController::OnRewardedVideoComplete_SkipLevel);
+    UnlockNextLevel();
+    // The load waits in game time: a skip earned at a standstill (a paused or timed-out panel)
+    // would otherwise leave the overlay up for ever.
+    if (Engine::Current().clock.timeScale <= 0) ResetTimeScale();
+    AdvanceAndReload();
 }
 
 void GameController::RaiseAfterSitTruck() {
@@ -234,7 +428,15 @@ void GameController::Register(Registry& r) {
         .Field("loose", &GameController::loose)
         .Field("minimapRenderer", &GameController::minimapRenderer)
         .Field("minimapRoutes", &GameController::minimapRoutes)
+        .Field("levelNo", &GameController::levelNo)
+        .ReadOnly()
+        .Field("bonusCount", &GameController::bonusCount)
+        .ReadOnly()
         .Field("trailerSpwanPoint", &GameController::trailerSpwanPoint)
+        .Field("timerOn", &GameController::timerOn)
+        .ReadOnly()
+        .Field("timeLeft", &GameController::timeLeft)
+        .ReadOnly()
         .Operation("SetObjective", &GameController::SetObjective)
         .Operation("DelaySetObjective", &GameController::DelaySetObjective)
         .Operation("SetCanvasSortOrder", &GameController::SetCanvasSortOrder)
@@ -252,7 +454,14 @@ void GameController::Register(Registry& r) {
         .Operation("Pause", &GameController::Pause)
         .Operation("SetTime", &GameController::SetTime)
         .Operation("LevelWin", &GameController::LevelWin)
-        .Operation("LevelFailed", &GameController::LevelFailed);
+        .Operation("LevelFailed", &GameController::LevelFailed)
+        .Operation("Next", &GameController::Next)
+        .Operation("Restart", &GameController::Restart)
+        .Operation("Home", &GameController::Home)
+        .Operation("ShowInterstitals", &GameController::ShowInterstitals)
+        .Operation("ShowRewardedVideo_2X", &GameController::ShowRewardedVideo_2X)
+        .Operation("ShowRewardedVideo_ExtraTime", &GameController::ShowRewardedVideo_ExtraTime)
+        .Operation("ShowRewardedVideo_SkipLevel", &GameController::ShowRewardedVideo_SkipLevel);
 }
 
 }  // namespace hr

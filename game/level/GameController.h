@@ -3,6 +3,12 @@
 // the small operations a level's event lists call (objectives, placement, minimap, trailers,
 // pause and time). Also owns the two static events that tell zones the driver has sat in the
 // truck and a trailer has been coupled.
+//
+// Its other half is the level's outcome: a win pays the level's coins plus a time bonus at
+// once and shows the win panel 1.5 s of game time later, unlocking the next level; a failure
+// freezes the player and shows the failed panel at once (the countdown keeps running). Both ask
+// for an interstitial. Three benefits are offered for a completed rewarded video: the doubled
+// reward, five more minutes after a time-out, and skipping the level.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +51,9 @@ class GameController : public SceneLoadScreen {
 
     static constexpr float kStartTime = 420;           // seven minutes
     static constexpr float kCharactersPerSecond = 15;  // objective typing speed
+    static constexpr double kWinPanelDelay = 1.5;      // game time between the win and its panel
+    static constexpr int kCoinsPerBonusStep = 20;
+    static constexpr float kExtraTime = 300;  // granted by the extra-time video
 
     GameController() {
         NextScene = Scenes::Gameplay;
@@ -101,9 +110,33 @@ class GameController : public SceneLoadScreen {
     void ResetTimeScale();
     void Pause();
     void SetTime(float t);
-    // The level's outcome is played by a later piece; level data may already name these.
+
+    /// Starts the win (`LevelReward`): the reward is paid at once, the win panel follows.
     void LevelWin();
+    /// Starts the failure (`Level_Failed`): the player frozen, the failed panel at once; the
+    /// countdown keeps running.
     void LevelFailed();
+    /// Advances the level (not past the last) and reloads the gameplay scene.
+    void Next();
+    /// Reloads the gameplay scene (NextScene) through the loading overlay.
+    void Restart();
+    /// Goes back to PreviousScene through the loading overlay.
+    void Home();
+    /// Asks the facade for an interstitial. Its loading panel waits in game time, so a standstill
+    /// is ended first (time scale 1): at 0 the panel would cover the screen for ever.
+    void ShowInterstitals();
+    // The three rewarded options. With a video ready, the option's handler waits on the reward
+    // event and the video is shown; otherwise both networks are asked to load one (and the
+    // extra-time option swaps its panel for the notice). Only the option asked for last waits,
+    // once: one completed video pays one benefit, once. The skip ends a standstill before its
+    // load, which waits in game time. Nothing happens without an ad manager.
+    void ShowRewardedVideo_2X();
+    void ShowRewardedVideo_ExtraTime();
+    void ShowRewardedVideo_SkipLevel();
+
+    /// The bonus steps for `t` seconds left: 2 strictly between 60 and 120, 1 below 60, else
+    /// `current` (3 on a fresh level).
+    static int BonusSteps(float t, int current);
 
     // The raisers the game's rules call `_OnAfterSitTruck` and `_OnAfterConnectTrailer` (a
     // leading underscore before a capital is reserved in C++). Each calls the event's live
@@ -122,6 +155,21 @@ class GameController : public SceneLoadScreen {
     Sequence BlackScreenInOut();
     void FollowOnMinimap(SceneObject* target);
     void StopTyping();
+
+    Sequence LevelReward();
+    Sequence Level_Failed();
+    // Subscribed to the ad manager's reward event while their video runs; each removes itself
+    // when it runs, and OnDisable removes whichever still waits.
+    void OnRewardedVideoComplete_2X();
+    void OnRewardedVideoComplete_ExtraTime();
+    void OnRewardedVideoComplete_SkipLevel();
+    void OfferRewardedVideo(void (GameController::*handler)(), void (GameController::*unavailable)());
+    void DropRewardHandlers();
+    void ShowNoVideoNotice();
+    void ShowOutcomePanel(const Handle<SceneObject>& panel);
+    void UnlockNextLevel();
+    void AdvanceAndReload();
+    int RewardOfThisLevel() const;
 
     Tween typing_;  // the objective being typed
 };

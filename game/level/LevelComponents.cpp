@@ -1,5 +1,8 @@
 #include "game/level/LevelComponents.h"
 
+#include "game/level/CraneLoadSystem.h"
+#include "game/level/CraneRepair.h"
+#include "game/level/DoorEnterExitSystem.h"
 #include "game/level/EnableDisable.h"
 #include "game/level/GameController.h"
 #include "game/level/Level.h"
@@ -8,6 +11,7 @@
 #include "game/level/PlayableDirectorHandler.h"
 #include "game/level/Trailers.h"
 #include "game/level/Tutorial.h"
+#include "game/level/maskcontroler.h"
 
 namespace hr {
 
@@ -20,6 +24,10 @@ void RegisterLevelComponents(Registry& r) {
     PlayableDirectorHandler::Register(r);
     Tutorial::Register(r);
     MinimapItemFollowRotation::Register(r);
+    DoorEnterExitSystem::Register(r);
+    CraneLoadSystem::Register(r);
+    CraneRepair::Register(r);
+    maskcontroler::Register(r);
 }
 
 }  // namespace hr

@@ -8,13 +8,19 @@ namespace hr {
 namespace {
 
 TEST(DesktopKeys, GameKeysAndNothingElseReachTheInputMap) {
+    // The keys a player may bind in the settings reach the map too (Q, Enter, Shift, digits...);
+    // unbound, they move nothing.
     const std::pair<SDL_Scancode, Key> mapped[] = {
-        {SDL_SCANCODE_UP, Key::Up},       {SDL_SCANCODE_DOWN, Key::Down},    {SDL_SCANCODE_LEFT, Key::Left},
-        {SDL_SCANCODE_RIGHT, Key::Right}, {SDL_SCANCODE_W, Key::W},          {SDL_SCANCODE_A, Key::A},
-        {SDL_SCANCODE_S, Key::S},         {SDL_SCANCODE_D, Key::D},          {SDL_SCANCODE_SPACE, Key::Space},
-        {SDL_SCANCODE_E, Key::E},         {SDL_SCANCODE_ESCAPE, Key::Escape}};
+        {SDL_SCANCODE_UP, Key::Up},         {SDL_SCANCODE_DOWN, Key::Down},
+        {SDL_SCANCODE_LEFT, Key::Left},     {SDL_SCANCODE_RIGHT, Key::Right},
+        {SDL_SCANCODE_W, Key::W},           {SDL_SCANCODE_A, Key::A},
+        {SDL_SCANCODE_S, Key::S},           {SDL_SCANCODE_D, Key::D},
+        {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_E, Key::E},
+        {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_Q, Key::Q},
+        {SDL_SCANCODE_RETURN, Key::Enter},  {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+        {SDL_SCANCODE_0, Key::Num0},        {SDL_SCANCODE_RALT, Key::RightAlt}};
     for (auto [code, key] : mapped) EXPECT_EQ(KeyForScancode(code), key) << SDL_GetScancodeName(code);
-    for (SDL_Scancode code : {SDL_SCANCODE_F11, SDL_SCANCODE_Q, SDL_SCANCODE_RETURN, SDL_SCANCODE_LSHIFT})
+    for (SDL_Scancode code : {SDL_SCANCODE_F11, SDL_SCANCODE_F1, SDL_SCANCODE_PRINTSCREEN, SDL_SCANCODE_KP_5})
         EXPECT_FALSE(KeyForScancode(code)) << SDL_GetScancodeName(code);
 }
 

@@ -138,6 +138,9 @@ TEST_F(StartUp, StandsStillWhileGameTimeDoes) {
 }
 
 TEST_F(StartUp, ANextSceneNotInTheBuildStopsAtTheFirstStepWithAnError) {
+    // A build of the start-up scene and the main menu only: the gameplay scene is not in it.
+    engine.scenes.ConfigureScenes({{"Splash", HR_SOURCE_DIR "/content/scenes/Splash.json"},
+                                   {"MainMenu", HR_SOURCE_DIR "/content/scenes/MainMenu.json"}});
     std::vector<LoadError> errors;
     auto scene = SceneLoader(engine.registry)
                      .LoadText(R"({"objects":[
