@@ -11,6 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/WallClock.h"
+#include "engine/store/FallbackStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
@@ -84,6 +85,7 @@ std::vector<LoadError> CheckContent(const std::string& contentDir, void (*regist
         errors.push_back({contentDir + "/build.json", "", "", "", "the build list names no scene", 0, 0});
     SceneLoader loader(engine.registry);
     loader.SetContentDir(contentDir);
+    loader.SetSharedDir(DefaultContentDir());
     loader.SetBuildScenes(engine.scenes.SceneNames());
     for (const std::string& name : engine.scenes.SceneNames()) {
         const std::string file = engine.scenes.FileOf(name);
@@ -125,16 +127,57 @@ bool GameSession::Start() {
     const std::string logFile = (fs::path(options_.savePath).parent_path() / "haulroad.log").string();
     if (!Log::SetFile(logFile)) Log::Error("cannot open the log file " + logFile + "; errors go to stderr");
     Analytics::SetOutputFile((fs::path(options_.savePath).parent_path() / "analytics.jsonl").string());
-    Store::SetCurrent(OpenStoreOrMemory(options_.savePath));
+    if (!OpenSave()) {
+        std::fprintf(stderr, "haulroad: %s\n", saveProblem_.c_str());
+        return false;
+    }
     engine_ = std::make_unique<Engine>();
     RegisterAllComponents(engine_->registry);
     KeyBindingsPanel::ApplyStored(engine_->input);  // the player's keys, before the first scene
+    engine_->scenes.SetSharedContent(DefaultContentDir());
     if (!engine_->scenes.Configure(options_.contentDir)) return false;
     const std::string first = options_.scene.empty() ? engine_->scenes.SceneNames().front() : options_.scene;
     if (!engine_->scenes.LoadNow(first)) {
         std::fprintf(stderr, "haulroad: cannot start scene '%s'\n", first.c_str());
         return false;
     }
+    return true;
+}
+
+bool GameSession::OpenSave() {
+    if (options_.savePath.empty()) {
+        // No home to keep progress in: nothing saved exists to be shown wrongly.
+        Log::Error("session: neither XDG_DATA_HOME nor HOME is set; progress lives in memory for this run");
+        Store::SetCurrent(std::make_unique<MemoryStore>());
+        return true;
+    }
+    std::string why;
+    switch (SaveLock::Take(options_.savePath, saveLock_, why)) {
+        case SaveLock::Outcome::Taken:
+            break;
+        case SaveLock::Outcome::InUse:
+            saveProblem_ =
+                "Your progress is in use by another copy of Haulroad. This copy will not start, "
+                "so it cannot show or save anything in its place. Close the other copy and start "
+                "again.";
+            Log::Error("session: the save " + options_.savePath + " is in use by another copy; not starting");
+            return false;
+        case SaveLock::Outcome::Failed:
+            Log::Error("session: " + why);
+            break;  // the store itself decides below
+    }
+    // A file that cannot be opened is shown as it stands (read only, saved once it opens). Only
+    // a file that exists but cannot be read at all would leave made-up progress on screen.
+    auto store = OpenStoreOrMemory(options_.savePath);
+    const auto* fallback = dynamic_cast<const FallbackStore*>(store.get());
+    std::error_code ec;
+    if (fallback && !fallback->ShowsTheFile() && fs::exists(options_.savePath, ec)) {
+        saveProblem_ = "Your progress at " + options_.savePath +
+                       " cannot be opened (the log beside it says why). This copy will not start, so it "
+                       "cannot show or save anything in its place.";
+        return false;
+    }
+    Store::SetCurrent(std::move(store));
     return true;
 }
 

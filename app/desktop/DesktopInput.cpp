@@ -5,7 +5,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
+#include "packages/vehicle/SteeringWheel.h"
 
 namespace hr {
 namespace {
@@ -126,9 +128,33 @@ void ApplyPad(Input& input, const PadControls& c) {
     input.SetPadPause(c.escape);
 }
 
+namespace {
+// Where the pointer is around the wheel's centre: 0 straight up, clockwise positive.
+float Bearing(const SceneObject& wheel, Vec2 p) {
+    const Vec2 c = RectOf(wheel).Center();
+    return std::atan2(p.x - c.x, c.y - p.y) * 180.0f / 3.14159265358979f;
+}
+}  // namespace
+
 void PointerRouter::Down(Vec2 p) {
     Cancel();
     held_ = ui::PressAt(p);
+    if (SceneObject* held = held_.Get(); held && held->GetComponent<SteeringWheel>()) {
+        lastBearing_ = Bearing(*held, p);
+        wheelTurn_ = held->GetComponent<SteeringWheel>()->WheelAngle();
+    }
+}
+
+void PointerRouter::Move(Vec2 p) {
+    SceneObject* held = held_.Get();
+    SteeringWheel* wheel = held ? held->GetComponent<SteeringWheel>() : nullptr;
+    if (!wheel) return;
+    const float bearing = Bearing(*held, p);
+    // The shorter way round, so crossing straight down does not flip the wheel.
+    wheelTurn_ += std::remainder(bearing - lastBearing_, 360.0f);
+    lastBearing_ = bearing;
+    wheelTurn_ = std::clamp(wheelTurn_, -wheel->maxAngle, wheel->maxAngle);
+    wheel->SetWheelAngle(wheelTurn_);
 }
 
 void PointerRouter::Up(Vec2 p) {

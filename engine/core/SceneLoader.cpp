@@ -105,12 +105,15 @@ bool Inside(const fs::path& path, const fs::path& root) {
 class Builder {
   public:
     Builder(const Registry& r, std::vector<LoadError>& errors, const std::string& contentDir,
-            const std::vector<std::string>* buildScenes)
+            const std::string& sharedDir, const std::vector<std::string>* buildScenes)
         : registry_(r),
           errors_(errors),
           ctx_(r, errors),
           contentDir_(contentDir),
-          buildScenes_(buildScenes) {}
+          sharedDir_(sharedDir),
+          buildScenes_(buildScenes) {
+        ctx_.contentDir = contentDir;
+    }
 
     /// The folder every file the content names must resolve into: the content folder, or the
     /// scene file's own folder when none is set.
@@ -121,12 +124,29 @@ class Builder {
                                                                          : fs::path(sceneFile).parent_path();
         root_ = fs::canonical(dir, ec);
         rootShown_ = dir.string();
+        if (!sharedDir_.empty()) shared_ = fs::canonical(sharedDir_, ec);
+        // A scene file that a program opens by a path outside the content folder (a test's own
+        // scene over the game's prefabs) is its own choice; what that file names is held to the
+        // rule like any other. One that lies in the folder must really be there.
+        const fs::path here = fs::absolute(sceneFile, ec).lexically_normal();
+        const fs::path folder = fs::absolute(dir, ec).lexically_normal();
+        sceneChosen_ = !contentDir_.empty() && !Inside(here, folder);
     }
 
-    /// Reads the scene file itself: it too must be a regular file inside the root.
+    /// Reads the scene file itself: it too must be a regular file inside the root, unless the
+    /// program chose it from elsewhere.
     bool ReadScene(const std::string& file, json& out) {
         std::string real;
-        if (!Resolve(file, file, file, "", "", real)) return false;
+        if (sceneChosen_) {
+            std::error_code ec;
+            real = fs::canonical(file, ec).string();
+            if (ec) {
+                errors_.push_back({file, "", "", "", "cannot open the file", 0, 0});
+                return false;
+            }
+        } else if (!Resolve(file, file, file, "", "", real)) {
+            return false;
+        }
         return ReadFile(file, real, out);
     }
 
@@ -358,6 +378,11 @@ class Builder {
                 if (!p.notes.empty()) NoteOverrides(p, before);
             }
             if (buildScenes_) CheckScenes(p, *t, first);
+            // What the component needs of its object is news whatever its fields held.
+            for (const auto& check : t->objectChecks) {
+                ctx_.field.clear();
+                check(*p.component, ctx_);
+            }
             if (errors_.size() != first) continue;
             for (const auto& check : t->checks) {
                 ctx_.field.clear();
@@ -439,7 +464,8 @@ class Builder {
             errors_.push_back({shown, "", "", "", "cannot open the file", 0, 0});
             return false;
         }
-        if (root_.empty() || !Inside(path, root_)) {
+        const bool inShared = !shared_.empty() && Inside(path, shared_);
+        if ((root_.empty() || !Inside(path, root_)) && !inShared) {
             errors_.push_back({namedIn, where, "", key,
                                "'" + named + "' is outside the content folder " + rootShown_ +
                                    (path.string() != named ? " (it leads to " + path.string() + ")" : "")});
@@ -664,12 +690,15 @@ class Builder {
     std::vector<LoadError>& errors_;
     LoadContext ctx_;
     const std::string& contentDir_;
+    const std::string& sharedDir_;
     const std::vector<std::string>* buildScenes_;
     std::vector<PendingFields> pending_;
     std::vector<std::string> includeStack_;  // real paths of the files being spliced in
     std::map<std::string, const json*> documents_;
     fs::path root_;
+    fs::path shared_;  // the game's own content, which files may lie in too
     std::string rootShown_;
+    bool sceneChosen_ = false;
     std::size_t objects_ = 0, components_ = 0, placements_ = 0;
     std::uintmax_t bytes_ = 0;
     bool stopped_ = false;
@@ -677,9 +706,10 @@ class Builder {
 
 std::unique_ptr<Scene> Load(const Registry& registry, const std::string* text, const std::string& file,
                             const std::string& name, std::vector<LoadError>& errors, const Scene* persistent,
-                            const std::string& contentDir, const std::vector<std::string>* buildScenes) {
+                            const std::string& contentDir, const std::string& sharedDir,
+                            const std::vector<std::string>* buildScenes) {
     const std::size_t before = errors.size();
-    Builder b(registry, errors, contentDir, buildScenes);
+    Builder b(registry, errors, contentDir, sharedDir, buildScenes);
     b.SetRoot(file);
     auto doc = std::make_unique<json>();
     const bool parsed = text ? b.Parse(*text, file, *doc) : b.ReadScene(file, *doc);
@@ -705,14 +735,14 @@ std::unique_ptr<Scene> Load(const Registry& registry, const std::string* text, c
 
 std::unique_ptr<Scene> SceneLoader::LoadFile(const std::string& file, const std::string& name,
                                              std::vector<LoadError>& errors, const Scene* persistent) const {
-    return Load(registry_, nullptr, file, name, errors, persistent, contentDir_,
+    return Load(registry_, nullptr, file, name, errors, persistent, contentDir_, sharedDir_,
                 checkScenes_ ? &buildScenes_ : nullptr);
 }
 
 std::unique_ptr<Scene> SceneLoader::LoadText(const std::string& text, const std::string& file,
                                              const std::string& name, std::vector<LoadError>& errors,
                                              const Scene* persistent) const {
-    return Load(registry_, &text, file, name, errors, persistent, contentDir_,
+    return Load(registry_, &text, file, name, errors, persistent, contentDir_, sharedDir_,
                 checkScenes_ ? &buildScenes_ : nullptr);
 }
 

@@ -50,6 +50,9 @@ class SceneLoader {
 
     /// The content folder, where prefab instances find their files ("prefabs/LevelCard.json").
     void SetContentDir(std::string dir) { contentDir_ = std::move(dir); }
+    /// The game's own content folder, which files may also lie in: a small content folder (a
+    /// test's fixture, say) may link to its prefabs, pictures and sounds. Anywhere else is refused.
+    void SetSharedDir(std::string dir) { sharedDir_ = std::move(dir); }
     /// The scenes of the build: every field that names a scene must name one of them (its
     /// default included). Not checked when no list is given.
     void SetBuildScenes(std::vector<std::string> names) {
@@ -68,6 +71,7 @@ class SceneLoader {
   private:
     const Registry& registry_;
     std::string contentDir_;
+    std::string sharedDir_;
     std::vector<std::string> buildScenes_;
     bool checkScenes_ = false;
 };

@@ -97,6 +97,7 @@ std::unique_ptr<Scene> SceneManager::Build(std::string_view name) {
     lastErrors_.clear();
     SceneLoader loader(registry_);
     loader.SetContentDir(contentDir_);
+    loader.SetSharedDir(sharedDir_);
     loader.SetBuildScenes(SceneNames());
     auto scene = loader.LoadFile(FileOf(name), std::string(name), lastErrors_, persistent_.get());
     for (const LoadError& e : lastErrors_) Log::Error(e.ToString());

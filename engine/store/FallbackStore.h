@@ -33,6 +33,8 @@ class FallbackStore final : public KeyValueStore {
 
     /// True once the file has been opened again.
     bool Reopened() const { return file_ != nullptr; }
+    /// Whether what it shows was read from the file (false: the defaults).
+    bool ShowsTheFile() const { return known_; }
 
   protected:
     void BeginBatch() override;

@@ -1,4 +1,6 @@
 #include "app/desktop/DesktopInput.h"
+#include "packages/vehicle/SteeringWheel.h"
+#include "packages/vehicle/VehicleSettings.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -179,6 +181,35 @@ TEST_F(PointerTest, AButtonHiddenWhileHeldIsNotTapped) {
     Obj("/Hud/Go").SetActive(false);
     pointer.Up({150, 150});
     EXPECT_TRUE(taps.empty());
+}
+
+}  // namespace
+}  // namespace hr
+
+namespace hr {
+namespace {
+
+TEST_F(PointerTest, AHeldWheelTurnsWithThePointerAroundItsCentre) {
+    // The 200 x 200 widget at (100, 400) as a steering wheel: its centre is (200, 500).
+    SteeringWheel& wheel = Obj("/Hud/Wrench").AddComponent<SteeringWheel>();
+    pointer.Down({200, 420});  // on the rim, straight up
+    ASSERT_TRUE(wheel.Grabbed());
+    pointer.Move({280, 500});  // a quarter turn clockwise: to the right
+    EXPECT_NEAR(wheel.WheelAngle(), 90, 0.5);
+    EXPECT_NEAR(VehicleSettings::Touch().wheel, 0.5, 0.01);
+    pointer.Move({200, 580});  // on round, past the bottom: no flip to the other side
+    pointer.Move({120, 500});
+    EXPECT_NEAR(wheel.WheelAngle(), wheel.maxAngle, 0.5) << "held at full lock";
+    // Turning back: what was turned past the lock slipped, so a half turn back is the middle.
+    pointer.Move({200, 580});
+    pointer.Move({280, 500});
+    EXPECT_NEAR(wheel.WheelAngle(), 0, 3);
+    pointer.Move({200, 420});
+    EXPECT_NEAR(wheel.WheelAngle(), -90, 3);
+    pointer.Up({200, 420});
+    EXPECT_FALSE(wheel.Grabbed());
+    pointer.Move({280, 500});  // let go: moving the pointer turns nothing
+    EXPECT_NEAR(wheel.WheelAngle(), -90, 3);
 }
 
 }  // namespace

@@ -205,6 +205,14 @@ TEST(HostileInput, IsRefusedWithItsExitCodeAndAMessageThatSaysWhere) {
          kCheck,
          1,
          {"is outside the content folder {dir}/c (it leads to {dir}/outside.json)"}},
+        {"a content folder linking to the game's own prefabs, the one other place allowed",
+         [](const Dir& d) {
+             d.Link("c/prefabs", HR_SOURCE_DIR "/content/prefabs");
+             d.Write("c/scenes/Start.json", Scene(R"({"instance":"prefabs/StatBar.json","name":"Bar"})"));
+         },
+         kCheck,
+         0,
+         {"every scene loads"}},
         {"a build list scene name that climbs out of scenes/",
          [](const Dir& d) {
              d.Write("outside.json", Scene(R"({"name":"Outside"})"));
