@@ -96,9 +96,13 @@ TEST(KillHarness, EveryAcknowledgedWriteSurvivesKillsAtRandomMoments) {
             WriteUntilKilled(path, acks[1]);
         }
         close(acks[1]);
+        // Three kills in four wait for the first acknowledged write, so that they land among
+        // the writes however slow a loaded machine is to start the child; the rest may also
+        // catch it opening the file.
+        int last = coin, i = 0;
+        if (trial % 4 != 0 && read(acks[0], &i, sizeof i) == sizeof i) last = i;
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         kill(child, SIGKILL);
-        int last = coin, i = 0;
         while (read(acks[0], &i, sizeof i) == sizeof i) last = i;
         close(acks[0]);
         int status = 0;
