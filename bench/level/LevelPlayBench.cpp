@@ -3,7 +3,8 @@
 // truck driving, the zones, the countdown and the physics; no drawing), and whole levels played
 // by the runner's driver bot, headless, from a level script.
 //
-// They read content/scenes/Gameplay.json once it has its ten levels, and the level scripts of
+// They read content/scenes/Gameplay.json once it has its levels (more than the one of the menus'
+// stand-in scene; the `levels` counter says how many), and the level scripts of
 // tests/scenarios/levels/ when there are any. Until then a stand-in takes their place: the
 // fixture level's panels and pieces with ten generated levels of a level's size (zones placed as
 // prefab instances, markers, buildings, relays, each level in a file of its own), and the bot's
@@ -192,15 +193,18 @@ std::size_t LevelsIn(const std::string& file) {
     return most;
 }
 
-// The content the benchmarks play: the game's own once it has its gameplay scene, else the
-// stand-in, written to a folder that goes with it. A `standInScale` above 1 always asks for the
+// The content the benchmarks play: the game's own once its gameplay scene has its levels, else
+// the stand-in, written to a folder that goes with it. A `standInScale` above 1 always asks for the
 // stand-in, that many times a level's size.
 struct Content {
     std::string dir;
     bool standIn = false;
+    std::size_t levels = kLevels;
     explicit Content(int standInScale = 1) {
-        if (standInScale == 1 && LevelsIn(kSource + "/content/scenes/Gameplay.json") >= kLevels) {
+        const std::size_t own = LevelsIn(kSource + "/content/scenes/Gameplay.json");
+        if (standInScale == 1 && own > 1) {
             dir = kSource + "/content";
+            levels = own;
             return;
         }
         standIn = true;
@@ -265,6 +269,7 @@ void MeasureLoad(benchmark::State& state, const Content& content) {
     }
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["stand_in"] = content.standIn ? 1 : 0;
+    state.counters["levels"] = static_cast<double>(content.levels);
 }
 
 void GameplayLoad(benchmark::State& state) {
@@ -330,6 +335,7 @@ void BusiestLevelFrame(benchmark::State& state) {
     state.counters["level"] = busiest + 1;
     state.counters["level_objects"] = static_cast<double>(level ? CountObjects(*level) : 0);
     state.counters["stand_in"] = content.standIn ? 1 : 0;
+    state.counters["levels"] = static_cast<double>(content.levels);
 }
 
 // A script's command line from its `# args:` header, as the scenario tests read it.
