@@ -5,17 +5,22 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/ScriptCommands.h"
 #include "engine/media/Media.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/platform/WallClock.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
 #include "game/ads/AdsSetup.h"
 #include "game/core/CoreComponents.h"
 #include "game/level/LevelComponents.h"
+#include "game/menus/KeyBindingsPanel.h"
 #include "game/menus/MenuComponents.h"
 #include "game/menus/MenuScriptCommands.h"
+#include "game/menus/SettingsScriptCommands.h"
 #include "packages/analytics/Analytics.h"
 #include "packages/character/CharacterPackage.h"
 #include "packages/daily_rewards/DailyRewards.h"
@@ -34,6 +39,7 @@ void RegisterAllComponents(Registry& r) {
     // One line per library; each registers its own component types.
     RegisterUiComponents(r);
     RegisterMediaComponents(r);
+    RegisterPlatformComponents(r);
     RegisterPhysicsComponents(r);
     RegisterMinimapComponents(r);
     RegisterVehicleComponents(r);
@@ -49,6 +55,8 @@ void StartGameServices(SessionContext& context, const GameOptions& options) {
     context.Get<Platform>().headless = options.headless;
     StartAdsServices(context, options.seed, options.ads);
     StartMenuScriptCommands(context);
+    AddWallClockCommands(context.Get<ScriptCommands>());
+    StartSettingsScriptCommands(context);
 }
 
 std::vector<LoadError> CheckContent(const std::string& contentDir) {
@@ -115,15 +123,52 @@ bool GameSession::Start() {
     if (!Log::SetFile((fs::path(options_.savePath).parent_path() / "haulroad.log").string()))
         Log::Error("cannot open the log file beside " + options_.savePath);
     Analytics::SetOutputFile((fs::path(options_.savePath).parent_path() / "analytics.jsonl").string());
-    Store::SetCurrent(OpenStoreOrMemory(options_.savePath));
+    if (!OpenSave()) {
+        std::fprintf(stderr, "haulroad: %s\n", saveProblem_.c_str());
+        return false;
+    }
     engine_ = std::make_unique<Engine>();
     RegisterAllComponents(engine_->registry);
+    KeyBindingsPanel::ApplyStored(engine_->input);  // the player's keys, before the first scene
     if (!engine_->scenes.Configure(options_.contentDir)) return false;
     const std::string first = options_.scene.empty() ? engine_->scenes.SceneNames().front() : options_.scene;
     if (!engine_->scenes.LoadNow(first)) {
         std::fprintf(stderr, "haulroad: cannot start scene '%s'\n", first.c_str());
         return false;
     }
+    return true;
+}
+
+bool GameSession::OpenSave() {
+    if (options_.savePath.empty()) {
+        // No home to keep progress in: nothing saved exists to be shown wrongly.
+        Log::Error("session: neither XDG_DATA_HOME nor HOME is set; progress lives in memory for this run");
+        Store::SetCurrent(std::make_unique<MemoryStore>());
+        return true;
+    }
+    std::string why;
+    switch (SaveLock::Take(options_.savePath, saveLock_, why)) {
+        case SaveLock::Outcome::Taken:
+            break;
+        case SaveLock::Outcome::InUse:
+            saveProblem_ =
+                "Your progress is in use by another copy of Haulroad. This copy will not start, "
+                "so it cannot show or save anything in its place. Close the other copy and start "
+                "again.";
+            Log::Error("session: the save " + options_.savePath + " is in use by another copy; not starting");
+            return false;
+        case SaveLock::Outcome::Failed:
+            Log::Error("session: " + why);
+            break;  // the store itself decides below
+    }
+    auto store = SqliteStore::Open(options_.savePath);
+    if (!store) {
+        saveProblem_ = "Your progress at " + options_.savePath +
+                       " cannot be opened (the log beside it says why). This copy will not start, so it "
+                       "cannot show or save anything in its place.";
+        return false;
+    }
+    Store::SetCurrent(std::move(store));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/SaveLock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LoadContext.h"
 #include "engine/core/SessionContext.h"
@@ -38,8 +39,12 @@ class GameSession {
     GameSession& operator=(const GameSession&) = delete;
 
     /// Validates the content, opens the store and loads the first scene. False (with the errors
-    /// printed to stderr) when the game must not start.
+    /// printed to stderr) when the game must not start: also when the save is held by another
+    /// copy of the game or cannot be opened, since playing on an empty store would show
+    /// made-up coins and locks as the player's (SaveProblem() then says which).
     bool Start();
+    /// Why Start refused because of the save, in words for the player; empty otherwise.
+    const std::string& SaveProblem() const { return saveProblem_; }
     Engine& GetEngine() { return *engine_; }
     SessionContext& Context() { return context_; }
     const GameOptions& Options() const { return options_; }
@@ -48,9 +53,13 @@ class GameSession {
     std::string SaveDir() const;
 
   private:
+    bool OpenSave();
+
     GameOptions options_;
-    SessionContext context_;          // outlives the engine: the scenes shut down inside it
-    std::unique_ptr<Engine> engine_;  // ended first
+    std::string saveProblem_;
+    std::unique_ptr<SaveLock> saveLock_;  // outlives the context, so the store closes first
+    SessionContext context_;              // outlives the engine: the scenes shut down inside it
+    std::unique_ptr<Engine> engine_;      // ended first
 };
 
 std::string DefaultContentDir();

@@ -54,6 +54,8 @@ class Parser {
                 haveAfter = true;
             } else if (host_ == Host::Desktop && a == "--fullscreen") {
                 out_.fullscreen = true;
+            } else if (host_ == Host::Desktop && a == "--renderer") {
+                err = Renderer();
             } else if (host_ == Host::Desktop && (a == "--help" || a == "-h")) {
                 out_.help = true;
             } else {
@@ -103,6 +105,14 @@ class Parser {
         const auto p = sandbox::ParsePreset(v);
         if (!p) return "--ads expects fill, none or flaky, got '" + v + "'";
         out_.game.ads = *p;
+        return "";
+    }
+
+    std::string Renderer() {
+        std::string v;
+        if (std::string err = Text(v); !err.empty()) return "--renderer needs a value: auto or software";
+        if (v != "auto" && v != "software") return "--renderer expects auto or software, got '" + v + "'";
+        out_.softwareRenderer = v == "software";
         return "";
     }
 

@@ -30,6 +30,7 @@ struct CommandLine {
     std::string screenshot;  // --screenshot FILE: draw offscreen and save a PNG, no window
     double after = 0;        // --after SECONDS of game time before the screenshot (0..86400)
     bool fullscreen = false;
+    bool softwareRenderer = false;  // --renderer software: never the accelerated one
     bool help = false;
 };
 

@@ -40,10 +40,12 @@ void ApplyPad(Input& input, const PadControls& c);
 
 /// Pointer down presses the object under it; pointer up releases that same object (even when
 /// the pointer has moved off it, so a held control always lets go) and, when it is still over
-/// the same button, taps there.
+/// the same button, taps there. A held steering wheel turns with the pointer around its centre,
+/// as a finger turns it.
 class PointerRouter {
   public:
     void Down(Vec2 canvasPoint);
+    void Move(Vec2 canvasPoint);
     void Up(Vec2 canvasPoint);
     /// Lets go of whatever is held without tapping (focus lost, window closed).
     void Cancel();
@@ -51,6 +53,8 @@ class PointerRouter {
 
   private:
     Handle<SceneObject> held_;
+    float lastBearing_ = 0;  // degrees clockwise from up, of the pointer around a held wheel
+    float wheelTurn_ = 0;    // how far the pointer has turned the wheel since it grabbed it
 };
 
 }  // namespace hr

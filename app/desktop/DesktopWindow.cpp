@@ -12,7 +12,7 @@
 namespace hr {
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const std::string& contentDir,
-                                                   bool fullscreen, std::string& error) {
+                                                   bool fullscreen, std::string& error, bool software) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -23,7 +23,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const std::st
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    SDL_Renderer* renderer = software ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
@@ -33,7 +33,15 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const std::st
     // The canvas keeps its 1280 x 720 shape at any window size (bars fill the rest), and
     // pointer positions arrive in canvas units.
     SDL_RenderSetLogicalSize(renderer, static_cast<int>(Canvas::kWidth), static_cast<int>(Canvas::kHeight));
-    return std::unique_ptr<DesktopWindow>(new DesktopWindow(engine, window, renderer, contentDir));
+    auto opened = std::unique_ptr<DesktopWindow>(new DesktopWindow(engine, window, renderer, contentDir));
+    Log::Info("desktop: drawing with the " + opened->RendererName() + " renderer");
+    return opened;
+}
+
+std::string DesktopWindow::RendererName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
+    return info.name;
 }
 
 DesktopWindow::DesktopWindow(Engine& engine, SDL_Window* window, SDL_Renderer* renderer,
@@ -73,7 +81,9 @@ Vec2 DesktopWindow::FingerPoint(const SDL_TouchFingerEvent& f) const {
 }
 
 void DesktopWindow::SetEscape() {
-    engine_.input.SetKey(Key::Escape, keyboardEscape_ || padEscape_);
+    // The pad's Start and Back reach the input map as its pause button (ApplyPad), not as the
+    // Escape key: a player who binds Escape to something else keeps the pad's layout.
+    engine_.input.SetKey(Key::Escape, keyboardEscape_);
 }
 
 void DesktopWindow::HandleKey(const SDL_KeyboardEvent& k, bool down) {
@@ -124,6 +134,14 @@ void DesktopWindow::HandleEvent(const SDL_Event& e) {
             // Touches arrive as fingers above; SDL's mouse copies of them are skipped.
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                 pointer_.Down({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            break;
+        case SDL_FINGERMOTION:
+            if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end())
+                it->second.Move(FingerPoint(e.tfinger));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                pointer_.Move({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)

@@ -19,9 +19,13 @@ class Engine;
 class DesktopWindow {
   public:
     /// Opens the 1280 x 720 window (resizable, optionally full screen) over `engine`. nullptr,
-    /// with the reason in `error`, when there is no window to be had.
+    /// with the reason in `error`, when there is no window to be had. It draws with the
+    /// machine's accelerated renderer where there is one, else (or when asked) with SDL's
+    /// software renderer, which screenshots and golden pictures use too: both draw the same.
     static std::unique_ptr<DesktopWindow> Open(Engine& engine, const std::string& contentDir, bool fullscreen,
-                                               std::string& error);
+                                               std::string& error, bool software = false);
+    /// "software" or the accelerated driver's name.
+    std::string RendererName() const;
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;

@@ -10,8 +10,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/media/Camera.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/SpriteRenderer.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/QualitySettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -102,8 +105,8 @@ Presenter::Presenter(SDL_Renderer* renderer, PresenterSettings settings)
 
 Presenter::~Presenter() {
     for (auto& [key, e] : texts_) SDL_DestroyTexture(e.texture);
-    for (auto& [name, t] : pictures_)
-        if (t) SDL_DestroyTexture(t);
+    for (auto& [name, e] : pictures_)
+        for (Raster& r : e.sizes) SDL_DestroyTexture(r.texture);
     for (auto& [size, f] : fonts_)
         if (f) TTF_CloseFont(f);
 }
@@ -252,7 +255,10 @@ void Presenter::DrawLine(Vec2 a, Vec2 b, float width, Color c) {
 }
 
 bool Presenter::DrawPicture(const std::string& name, const Vec2 q[4], Color tint) {
-    SDL_Texture* tex = Picture(name);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const Vec2 across = q[1] - q[0], down = q[3] - q[0];
+    SDL_Texture* tex = Picture(name, across.Length() * sx, down.Length() * sy);
     if (!tex) return false;
     const SDL_Color col = ToSdl(tint);
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -263,23 +269,141 @@ bool Presenter::DrawPicture(const std::string& name, const Vec2 q[4], Color tint
     return true;
 }
 
-SDL_Texture* Presenter::Picture(const std::string& name) {
-    if (name.empty()) return nullptr;
-    auto it = pictures_.find(name);
-    if (it != pictures_.end()) return it->second;
-    std::filesystem::path path = std::filesystem::path(settings_.contentDir) / "pictures" / name;
-    if (!path.has_extension()) path += ".png";
-    SDL_Texture* tex = nullptr;
-    // Only plain names: a picture name from data must not reach outside the pictures folder.
-    if (name.find("..") == std::string::npos && std::filesystem::exists(path))
-        tex = IMG_LoadTexture(renderer_, path.c_str());
+namespace {
+
+// Raster sizes step by a quarter of an octave, so a zooming view re-rasterises rarely.
+int Quantise(float pixels) {
+    const float p = std::clamp(pixels, 2.0f, 2048.0f);
+    const float steps = std::ceil(std::log2(p) * 4 - 1e-4f);
+    return std::clamp(static_cast<int>(std::lround(std::exp2(steps / 4))), 2, 2048);
+}
+
+bool Near(int have, float want) {
+    return static_cast<float>(have) >= want * 0.75f &&
+           static_cast<float>(have) <= std::max(want * 1.5f, 4.0f);
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::string text;
+    if (SDL_RWops* rw = SDL_RWFromFile(p.c_str(), "rb")) {
+        const Sint64 size = SDL_RWsize(rw);
+        if (size > 0) {
+            text.resize(static_cast<std::size_t>(size));
+            if (SDL_RWread(rw, text.data(), 1, text.size()) != text.size()) text.clear();
+        }
+        SDL_RWclose(rw);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::size_t Presenter::CachedPictures() const {
+    std::size_t n = 0;
+    for (const auto& [name, e] : pictures_) n += e.sizes.size();
+    return n;
+}
+
+SDL_Texture* Presenter::Picture(const std::string& name, float pixelW, float pixelH) {
+    SDL_Texture* tex = FindPicture(name, pixelW, pixelH);
+    // The quality level says whether pictures scale smoothly or by their nearest pixel (cheaper,
+    // a little rougher).
     if (tex)
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    else
-        Log::Error("presenter: picture '" + name + "' cannot be read from " + path.string() +
-                   "; drawing its colour instead");
-    pictures_[name] = tex;
+        SDL_SetTextureScaleMode(
+            tex, QualityTable::Active().smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return tex;
+}
+
+SDL_Texture* Presenter::FindPicture(const std::string& name, float pixelW, float pixelH) {
+    if (name.empty()) return nullptr;
+    auto [it, fresh] = pictures_.try_emplace(name);
+    PictureEntry& e = it->second;
+    if (fresh) {
+        namespace fs = std::filesystem;
+        const fs::path base = fs::path(settings_.contentDir) / "pictures" / name;
+        fs::path path = base;
+        // Only plain names: a picture name from data must not reach outside the pictures folder.
+        const bool plain = name.find("..") == std::string::npos && !fs::path(name).is_absolute();
+        if (plain && !base.has_extension())
+            for (const char* ext : {".svg", ".png"})
+                if (fs::exists(fs::path(base).concat(ext))) {
+                    path = fs::path(base).concat(ext);
+                    break;
+                }
+        std::string why = "cannot be read from " + path.string();
+        if (plain && fs::is_regular_file(path)) {
+            if (path.extension() == ".svg") {
+                e.vector = true;
+                e.data = ReadAll(path);
+                // A drawing must say how large it is. SDL_image keeps (leaks) what it parsed of
+                // one that does not, so such a file is refused before it gets there.
+                const bool sized = e.data.find("<svg") != std::string::npos &&
+                                   (e.data.find("viewBox") != std::string::npos ||
+                                    (e.data.find("width") != std::string::npos &&
+                                     e.data.find("height") != std::string::npos));
+                if (!sized) {
+                    why =
+                        "cannot be decoded from " + path.string() + ": it is not an SVG drawing with a size";
+                    e.failed = true;
+                }
+            } else if (SDL_Texture* tex = IMG_LoadTexture(renderer_, path.c_str())) {
+                SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                int w = 0, h = 0;
+                SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+                e.sizes.push_back({tex, w, h, frame_});
+            } else {
+                why = "cannot be decoded from " + path.string() + ": " + IMG_GetError();
+                e.failed = true;
+            }
+        } else {
+            e.failed = true;
+        }
+        if (e.failed) Log::Error("presenter: picture '" + name + "' " + why + "; drawing its colour instead");
+    }
+    if (e.failed) return nullptr;
+    if (!e.vector) {
+        e.sizes.front().lastUsed = frame_;
+        return e.sizes.front().texture;
+    }
+    // A drawing: the raster kept for about this size, else a new one at it.
+    const float w = std::max(pixelW, 1.0f), h = std::max(pixelH, 1.0f);
+    for (Raster& r : e.sizes)
+        if (Near(r.w, std::min(w, 2048.0f)) && Near(r.h, std::min(h, 2048.0f))) {
+            r.lastUsed = frame_;
+            return r.texture;
+        }
+    // The drawing keeps its own shape inside the size asked for, and is stretched when drawn:
+    // pictures are placed at their own shape, so that costs nothing in the usual case.
+    const int qw = Quantise(w), qh = Quantise(h);
+    SDL_RWops* rw = SDL_RWFromConstMem(e.data.data(), static_cast<int>(e.data.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, qw, qh) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    if (!tex) {
+        Log::Error("presenter: picture '" + name + "' cannot be decoded as an SVG drawing: " +
+                   IMG_GetError() + "; drawing its colour instead");
+        e.failed = true;
+        return nullptr;
+    }
+    ++pictureRasters_;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    e.sizes.push_back({tex, qw, qh, frame_});  // kept under the size asked for
+    return tex;
+}
+
+void Presenter::SweepPictures() {
+    // Sizes of a drawing not drawn for a few seconds are let go (a view that zoomed out and in).
+    constexpr std::uint64_t kKeepFrames = 300;
+    if (frame_ % 60 != 30) return;
+    for (auto& [name, e] : pictures_) {
+        if (!e.vector) continue;
+        std::erase_if(e.sizes, [this](const Raster& r) {
+            if (r.lastUsed + kKeepFrames >= frame_) return false;
+            SDL_DestroyTexture(r.texture);
+            return true;
+        });
+    }
 }
 
 TTF_Font* Presenter::Font(int size) {
@@ -355,6 +479,20 @@ void Presenter::SweepTexts() {
 
 void Presenter::UpdateMainView(const Engine& engine) {
     const SceneObject* target = mainView_.target.Get();
+    if (!target) {
+        // Whatever the player controls now has its camera switched on: look through it.
+        const Camera* best = nullptr;
+        ForEachLiveObject(engine, [&](const SceneObject& o) {
+            if (const Camera* c = o.GetComponent<Camera>();
+                c && c->Enabled() && (!best || c->depth >= best->depth))
+                best = c;
+        });
+        if (best) {
+            mainView_.center = best->Object().WorldPosition();
+            mainView_.height = best->ViewHeight();
+            return;
+        }
+    }
     if (!target) target = FindTagged(engine, "MainCamera");
     if (!target) target = FindTagged(engine, "Player");
     if (target) mainView_.center = target->WorldPosition();
@@ -420,7 +558,10 @@ void Presenter::DrawSprites(const Engine& engine, const WorldView& view, const R
 }
 
 void Presenter::DrawSparks(Vec2 at, float time, float unit) {
-    constexpr int kSparks = 16;
+    // The quality level says whether effects show at all; the highest draws them denser.
+    const int kSparks = !QualityTable::Active().particles         ? 0
+                        : Platform::Current().QualityLevel() >= 2 ? 16
+                                                                  : 10;
     for (int i = 0; i < kSparks; ++i) {
         const float phase = std::fmod(time * 0.8f + static_cast<float>(i) / kSparks, 1.0f);
         // World y points up, canvas y down.
@@ -444,6 +585,7 @@ void Presenter::Draw(const Engine& engine) {
     engine_ = nullptr;
     ++frame_;
     SweepTexts();
+    SweepPictures();
 }
 
 void Presenter::DrawCanvas(const Canvas& canvas) {
@@ -484,7 +626,9 @@ void Presenter::DrawImage(const SceneObject& obj, const Rect& r, bool greyed) {
     const Color c = greyed ? Greyed(img->color) : img->color;
     const float fill = img->FillAmount();
     const FillMethod method = img->fillMethod;
-    SDL_Texture* tex = Picture(img->sprite);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Texture* tex = Picture(img->sprite, r.w * sx, r.h * sy);
     const SDL_Color col = ToSdl(c);
     auto vertex = [&](Vec2 p) {
         return SDL_Vertex{
@@ -529,6 +673,18 @@ void Presenter::DrawImage(const SceneObject& obj, const Rect& r, bool greyed) {
             idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
         SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), idx.data(),
                            static_cast<int>(idx.size()));
+        return;
+    }
+    if (const float turn = obj.transform.localRotation; turn != 0 && tex && method == FillMethod::None) {
+        // A picture that turns with its object (the steering wheel): counter-clockwise on screen.
+        const Vec2 mid = r.Center();
+        const float a = turn * kPi / 180, cs = std::cos(a), sn = std::sin(a);
+        auto corner = [&](float dx, float dy) {
+            return Vec2{mid.x + dx * cs + dy * sn, mid.y - dx * sn + dy * cs};
+        };
+        const Vec2 q[4] = {corner(-r.w / 2, -r.h / 2), corner(r.w / 2, -r.h / 2), corner(r.w / 2, r.h / 2),
+                           corner(-r.w / 2, r.h / 2)};
+        DrawPicture(img->sprite, q, c);
         return;
     }
     Rect shown = r;

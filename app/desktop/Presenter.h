@@ -37,7 +37,7 @@ struct WorldView {
 };
 
 struct PresenterSettings {
-    std::string contentDir;  // pictures are read from contentDir/pictures/NAME.png
+    std::string contentDir;  // pictures are read from contentDir/pictures/NAME(.svg|.png)
     std::string fontPath = kDefaultFontPath;
     /// The surface a software renderer draws into, when there is one: upright fills are then
     /// written straight into it, many times quicker than SDL's own small-rectangle fill.
@@ -61,8 +61,9 @@ class Presenter {
     /// One canvas and everything under it.
     void DrawCanvas(const Canvas& canvas);
 
-    /// The main view. With no target set, it follows the active object tagged "MainCamera",
-    /// else the one tagged "Player", else stays where it is.
+    /// The main view. With no target set, it looks through the active camera (the Camera
+    /// component with the highest depth), else centres on the active object tagged
+    /// "MainCamera", else the one tagged "Player", else stays where it is.
     WorldView& MainView() { return mainView_; }
     Color background{0.16f, 0.18f, 0.17f, 1};
 
@@ -78,7 +79,8 @@ class Presenter {
     /// A convex polygon, corners in order.
     void FillPolygon(const Vec2* corners, int count, Color c);
     /// A picture stretched over the four corners (top-left, top-right, bottom-right,
-    /// bottom-left); false when the picture is missing (it is logged once).
+    /// bottom-left); false when the picture is missing or cannot be decoded (logged once).
+    /// An SVG drawing is rasterised at about the size it is drawn, and kept for that size.
     bool DrawPicture(const std::string& name, const Vec2 corners[4], Color tint);
     void DrawLine(Vec2 a, Vec2 b, float width, Color c);
     /// A string inside `r`, one of "left", "center", "right", wrapped to the rect's width.
@@ -93,6 +95,9 @@ class Presenter {
     /// Texts rendered into textures so far (a changed string renders again; a repeated one does not).
     int TextRenders() const { return textRenders_; }
     std::size_t CachedTexts() const { return texts_.size(); }
+    /// Drawings rasterised so far, and how many sizes of them are kept now.
+    int PictureRasters() const { return pictureRasters_; }
+    std::size_t CachedPictures() const;
 
   private:
     struct TextEntry {
@@ -110,7 +115,10 @@ class Presenter {
     void DrawSparks(Vec2 at, float time, float unit);
     void DrawSprites(const Engine& engine, const WorldView& view, const Rect& into);
     void UpdateMainView(const Engine& engine);
-    SDL_Texture* Picture(const std::string& name);
+    /// The picture for drawing about `pixelW` x `pixelH` screen pixels large.
+    SDL_Texture* Picture(const std::string& name, float pixelW, float pixelH);
+    SDL_Texture* FindPicture(const std::string& name, float pixelW, float pixelH);
+    void SweepPictures();
     TTF_Font* Font(int size);
     void SweepTexts();
     // Straight into the software target's pixels (false: there is none, use the renderer).
@@ -125,12 +133,24 @@ class Presenter {
     bool fontOk_ = false;
     WorldView mainView_;
     std::vector<WidgetDrawer> drawers_;
-    std::map<std::string, SDL_Texture*> pictures_;  // nullptr: missing, already logged
+    struct Raster {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;  // a drawing's: the size it was rasterised for
+        std::uint64_t lastUsed = 0;
+    };
+    struct PictureEntry {
+        bool failed = false;        // missing or undecodable, already logged
+        bool vector = false;        // an SVG: rasterised per size
+        std::string data;           // the SVG's text, read once
+        std::vector<Raster> sizes;  // a PNG has one, at its own size
+    };
+    std::map<std::string, PictureEntry> pictures_;
     std::map<int, TTF_Font*> fonts_;
     std::map<TextKey, TextEntry> texts_;
     std::vector<Vec2> scratch_;
     std::uint64_t frame_ = 0;
     int textRenders_ = 0;
+    int pictureRasters_ = 0;
 };
 
 }  // namespace hr

@@ -1,11 +1,13 @@
-// Drawing a busy canvas at 1280 x 720 with the software renderer: 200 widgets (plain panels,
-// bars with fill, buttons, some greyed) and 20 texts, one of them changing every frame like a
-// countdown.
+// Drawing with the software renderer: a busy canvas at 1280 x 720 (200 widgets: plain panels,
+// bars with fill, buttons, some greyed; 20 texts, one of them changing like a countdown), and a
+// busy level frame at 1280 x 720 and 1920 x 1080.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "app/Game.h"
+#include "app/desktop/MinimapDrawer.h"
 #include "app/desktop/Offscreen.h"
 #include "app/desktop/Presenter.h"
 #include "engine/core/Engine.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 
 namespace hr {
 namespace {
@@ -70,6 +73,48 @@ void BM_DrawCanvas200Widgets20Texts(benchmark::State& state) {
     state.counters["text_renders"] = presenter.TextRenders();
 }
 BENCHMARK(BM_DrawCanvas200Widgets20Texts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace hr
+
+namespace hr {
+namespace {
+
+// A busy level frame as the player sees it while driving: the fixture level's ground and roads,
+// about thirty placed pictures, the truck with its trailer, the HUD with its on-screen controls
+// and the minimap drawing the world again in its inset. Arguments: the picture's width, height.
+void BM_DrawBusyLevelFrame(benchmark::State& state) {
+    SessionContext session;
+    LogCapture quiet;
+    GameOptions options;
+    options.headless = true;
+    StartGameServices(session, options);
+    Engine engine;
+    RegisterAllComponents(engine.registry);
+    const std::string world = HR_SOURCE_DIR "/tests/app/desktop/fixture/world";
+    if (!engine.scenes.Configure(world) || !engine.scenes.LoadNow("Gameplay")) {
+        state.SkipWithError("the fixture level does not load");
+        return;
+    }
+    // Into the cab and off down the road, as in play.
+    engine.Frames(30);
+    engine.scenes.Find("/Hud/Play/EnterButton")->SetActive(true);
+    ui::Tap(*engine.scenes.Find("/Hud/Play/EnterButton")->GetComponent<Button>());
+    engine.Frames(7 * 60);  // the door's climb-in
+    engine.input.SetKey(Key::Up, true);
+    engine.Frames(120);
+    Offscreen picture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Presenter presenter(picture.Renderer(), {world, kDefaultFontPath, picture.Surface()});
+    AddMinimapDrawing(presenter);
+    presenter.Draw(engine);  // the pictures are rasterised once, at the size they are drawn
+    for (auto _ : state) {
+        presenter.Draw(engine);
+        SDL_RenderFlush(picture.Renderer());
+        benchmark::ClobberMemory();
+    }
+    state.counters["rasters"] = presenter.PictureRasters();
+}
+BENCHMARK(BM_DrawBusyLevelFrame)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hr

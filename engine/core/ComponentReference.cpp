@@ -44,6 +44,7 @@ std::string Accepts(const FieldInfo& f) {
     std::vector<std::string> parts;
     if (!f.values.empty()) parts.push_back(Join(f.values) + (f.namesScene ? " (in the build)" : ""));
     if (f.range) parts.push_back(RangeText(*f.range));
+    if (f.namesPicture) parts.push_back("a picture under content/pictures");
     if (f.readOnly) parts.push_back("read-only");
     return Join(parts);
 }

@@ -41,6 +41,9 @@ class LoadContext {
     SceneObject* instanceRoot = nullptr;
     /// The scenes of the build, when known: a field naming a scene must name one of them.
     const std::vector<std::string>* buildScenes = nullptr;
+    /// The content folder, when known: a field naming a picture must name a file under its
+    /// pictures/ folder.
+    std::string contentDir;
 
     /// Records an error at the current place; returns false so readers can `return ctx.Error(..)`.
     bool Error(std::string message);

@@ -1,7 +1,12 @@
 #include "engine/core/Log.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/SessionContext.h"
 
@@ -13,6 +18,9 @@ struct LogState {
     bool toStderr = true;
     bool keepHistory = false;
     std::FILE* file = nullptr;
+    std::string path;
+    std::uintmax_t fileBytes = 0;
+    std::uintmax_t rotateBytes = Log::kRotateBytes;
     std::vector<LogLine> history;
     ~LogState() {
         if (file) std::fclose(file);
@@ -26,6 +34,47 @@ LogState* State() {
 
 const std::vector<LogLine> kNoHistory;
 
+// "2024-06-01 14:03:22.517": local time to the millisecond, so lines of one run can be told apart.
+std::string Now() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[40];
+    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(text + n, sizeof text - n, ".%03d", static_cast<int>(ms));
+    return text;
+}
+
+void WriteToFile(LogState& s, const std::string& line) {
+    if (!s.file) return;
+    std::fputs(line.c_str(), s.file);
+    std::fflush(s.file);
+    s.fileBytes += line.size();
+}
+
+// Opens the file for appending, first moving a file already past the limit to `<path>.1`.
+bool OpenFile(LogState& s) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto size = fs::file_size(s.path, ec);
+    if (!ec && size >= s.rotateBytes) fs::rename(s.path, s.path + ".1", ec);
+    s.file = std::fopen(s.path.c_str(), "a");
+    if (!s.file) return false;
+    const auto now = fs::file_size(s.path, ec);
+    s.fileBytes = ec ? 0 : now;
+    return true;
+}
+
+void RotateIfFull(LogState& s) {
+    if (!s.file || s.fileBytes < s.rotateBytes) return;
+    std::fclose(s.file);
+    s.file = nullptr;
+    if (OpenFile(s)) WriteToFile(s, "---- " + Now() + " the log goes on from " + s.path + ".1 ----\n");
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
@@ -38,21 +87,25 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = *state;
     if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
     if (s.file) {
-        std::fprintf(s.file, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
-        std::fflush(s.file);
+        WriteToFile(s, Now() + " [" + tag + "] " + std::string(text) + "\n");
+        RotateIfFull(s);
     }
     if (s.keepHistory) s.history.push_back({level, std::string(text)});
 }
 
-bool Log::SetFile(const std::string& path) {
+bool Log::SetFile(const std::string& path, std::uintmax_t rotateBytes) {
     LogState* state = State();
     if (!state) return path.empty();
     LogState& s = *state;
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
+    s.path = path;
+    s.rotateBytes = rotateBytes;
     if (path.empty()) return true;
-    s.file = std::fopen(path.c_str(), "a");
-    return s.file != nullptr;
+    if (!OpenFile(s)) return false;
+    // Runs follow one another in the same file: each begins with a line that stands out.
+    WriteToFile(s, "==== " + Now() + " haulroad started (process " + std::to_string(::getpid()) + ") ====\n");
+    return true;
 }
 
 void Log::SetStderr(bool on) {

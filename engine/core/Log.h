@@ -2,6 +2,11 @@
 // The game's log: information and error lines to stderr, an optional log file, and an in-memory
 // history that the headless runner and tests read back. Its settings and history belong to the
 // current session context; with none, lines go to stderr only.
+//
+// In the file every line carries its local date and time, each run opens with a separator line,
+// and a file that has grown past its size limit is moved to `<path>.1` (replacing the one
+// before) and started afresh, so a player's log never grows without end.
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -23,8 +28,11 @@ class Log {
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
 
-    /// Appends every later line to `path` (the directory must exist). Empty path closes the file.
-    static bool SetFile(const std::string& path);
+    /// A file past this many bytes is rotated (see above).
+    static constexpr std::uintmax_t kRotateBytes = 1 << 20;
+    /// Appends every later line to `path` (the directory must exist), after a separator line
+    /// that starts the run. Empty path closes the file.
+    static bool SetFile(const std::string& path, std::uintmax_t rotateBytes = kRotateBytes);
     /// Lines go to stderr unless silenced (tests and the runner's quiet mode).
     static void SetStderr(bool on);
     /// Keeps every line in memory for History(); off by default so a long game does not grow.

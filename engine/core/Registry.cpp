@@ -1,6 +1,7 @@
 #include "engine/core/Registry.h"
 
 #include <charconv>
+#include <filesystem>
 
 #include "engine/core/Scene.h"
 
@@ -37,9 +38,29 @@ std::string RangeText(const ValueRange& r) {
     return NumberText(r.lo) + ".." + NumberText(r.hi);
 }
 
+std::string FindPicture(const std::string& contentDir, const std::string& name, std::string& why) {
+    namespace fs = std::filesystem;
+    if (name.find("..") != std::string::npos || fs::path(name).is_absolute()) {
+        why = "a picture is named from inside the pictures folder, without '..' or a leading '/'";
+        return {};
+    }
+    const fs::path base = fs::path(contentDir) / "pictures" / name;
+    std::error_code ec;
+    if (base.has_extension() && fs::is_regular_file(base, ec)) return base.string();
+    for (const char* ext : {".svg", ".png"})
+        if (fs::is_regular_file(fs::path(base).concat(ext), ec)) return fs::path(base).concat(ext).string();
+    why = "no picture '" + name + "' in " + (fs::path(contentDir) / "pictures").string() +
+          (base.has_extension() ? "" : " (looked for " + name + ".svg and " + name + ".png)");
+    return {};
+}
+
 bool SetField(const FieldInfo& f, Component& c, const json& j, LoadContext& ctx) {
     if (f.readOnly) return ctx.Error("the field is read-only: the game sets it (dumps show it)");
     if (!f.set(c, j, ctx)) return false;
+    if (f.namesPicture && !ctx.contentDir.empty() && j.is_string() && !j.get<std::string>().empty()) {
+        std::string why;
+        if (FindPicture(ctx.contentDir, j.get<std::string>(), why).empty()) return ctx.Error(why);
+    }
     return !f.range || CheckRange(j, *f.range, ctx);
 }
 
@@ -117,6 +138,8 @@ void Registry::Inherit(ComponentType& t, std::type_index base) {
     t.base = b;
     t.fields = b->fields;
     t.operations = b->operations;
+    t.checks = b->checks;
+    t.objectChecks = b->objectChecks;
 }
 
 ComponentType& Registry::Add(std::unique_ptr<ComponentType> t) {

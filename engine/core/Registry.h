@@ -73,9 +73,10 @@ struct FieldInfo {
     KindText kind = nullptr;
     std::vector<std::string> values{};  // an enumeration's names, in the order of their numbers
     std::optional<ValueRange> range{};
-    bool numeric = false;     // a number, a vector or a list of them: may take a range
-    bool readOnly = false;    // the game sets it; scene data and scripts may only read it
-    bool namesScene = false;  // names a scene, which must be in the build's list
+    bool numeric = false;       // a number, a vector or a list of them: may take a range
+    bool readOnly = false;      // the game sets it; scene data and scripts may only read it
+    bool namesScene = false;    // names a scene, which must be in the build's list
+    bool namesPicture = false;  // names a picture, which must be under the content's pictures/
     std::string declaredIn{};
 };
 
@@ -87,14 +88,23 @@ struct ComponentType {
     std::vector<OperationInfo> operations;
     const ComponentType* base = nullptr;  // the registered type it derives from, if any
     bool placeable = true;                // false for a base that scene data cannot place itself
+    /// Checks of the whole component, run by the loader once its fields are set without error
+    /// (fields that must agree with each other). Each reports through the context.
+    std::vector<std::function<void(const Component&, LoadContext&)>> checks;
+    /// Checks of what the component needs of its object (a Button its RectTransform), run
+    /// whatever its fields held.
+    std::vector<std::function<void(const Component&, LoadContext&)>> objectChecks;
 
     const FieldInfo* FindField(std::string_view n) const;
     const OperationInfo* FindOperation(std::string_view n) const;
 };
 
 /// Sets a field from scene data: refused when read-only, then read by its codec and checked
-/// against its range. Every error goes to `ctx`.
+/// against its range (and a picture's file). Every error goes to `ctx`.
 bool SetField(const FieldInfo& f, Component& c, const json& j, LoadContext& ctx);
+/// Where picture `name` is: contentDir/pictures/name, or with .svg or .png added; empty when
+/// there is no such file or the name reaches outside the folder (`why` says which).
+std::string FindPicture(const std::string& contentDir, const std::string& name, std::string& why);
 /// The registered name of `t`, or its C++ name when it is not registered.
 std::string RegisteredTypeName(const Registry& r, std::type_index t);
 
@@ -507,11 +517,34 @@ class ComponentBuilder {
         return *this;
     }
 
+    /// The field just added (a string) names a picture: data must name one that is there.
+    ComponentBuilder& Picture() {
+        if (last_ != Last::Field) return Mistake("Picture() must follow a field");
+        type_.fields.back().namesPicture = true;
+        return *this;
+    }
+
     /// The field just added is set by the game: dumps and `expect field` show it, scene data and
     /// scripts cannot set it.
     ComponentBuilder& ReadOnly() {
         if (last_ != Last::Field) return Mistake("ReadOnly() must follow a field");
         type_.fields.back().readOnly = true;
+        return *this;
+    }
+
+    /// A check of the whole component once the loader has set its fields without error, for
+    /// what no single field can say (parallel lists of one length). It reports with
+    /// `ctx.Error(...)`, setting `ctx.field` to the field it is about. Derived types inherit it.
+    ComponentBuilder& Check(void (*check)(const T&, LoadContext&)) {
+        type_.checks.push_back(
+            [check](const hr::Component& c, LoadContext& ctx) { check(static_cast<const T&>(c), ctx); });
+        return *this;
+    }
+    /// A check of what the component needs of its object (other components there), run even
+    /// when its own fields were in error. Derived types inherit it.
+    ComponentBuilder& CheckObject(void (*check)(const T&, LoadContext&)) {
+        type_.objectChecks.push_back(
+            [check](const hr::Component& c, LoadContext& ctx) { check(static_cast<const T&>(c), ctx); });
         return *this;
     }
 

@@ -91,11 +91,9 @@ class Builder {
   public:
     Builder(const Registry& r, std::vector<LoadError>& errors, const std::string& contentDir,
             const std::vector<std::string>* buildScenes)
-        : registry_(r),
-          errors_(errors),
-          ctx_(r, errors),
-          contentDir_(contentDir),
-          buildScenes_(buildScenes) {}
+        : registry_(r), errors_(errors), ctx_(r, errors), contentDir_(contentDir), buildScenes_(buildScenes) {
+        ctx_.contentDir = contentDir;
+    }
 
     bool ReadFile(const std::string& file, json& out) {
         std::ifstream in(file, std::ios::binary);
@@ -332,6 +330,16 @@ class Builder {
                 if (!p.notes.empty()) NoteOverrides(p, before);
             }
             if (buildScenes_) CheckScenes(p, *t, first);
+            // What the component needs of its object is news whatever its fields held.
+            for (const auto& check : t->objectChecks) {
+                ctx_.field.clear();
+                check(*p.component, ctx_);
+            }
+            if (errors_.size() != first) continue;
+            for (const auto& check : t->checks) {
+                ctx_.field.clear();
+                check(*p.component, ctx_);
+            }
         }
     }
 

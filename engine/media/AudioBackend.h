@@ -17,6 +17,9 @@ class AudioBackend {
     virtual void Stop(std::uint64_t voice) = 0;
     virtual void SetVolume(std::uint64_t voice, float volume) = 0;
     virtual bool IsPlaying(std::uint64_t voice) const = 0;
+    /// Plays a looping voice faster and higher (2: an octave up) or slower; 1 is as recorded.
+    /// A mixer that cannot leaves it as recorded.
+    virtual void SetPitch(std::uint64_t /*voice*/, float /*pitch*/) {}
 };
 
 /// One sound as it was heard.
@@ -24,6 +27,7 @@ struct HeardSound {
     std::string source;  // path of the object that played it
     std::string clip;
     float volume = 0;  // effective: source volume times master volume
+    float pitch = 1;
     bool loop = false;
     bool oneShot = false;
     double time = 0;  // game time when it started

@@ -1,6 +1,7 @@
 #include "engine/media/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,11 +16,19 @@ void AudioSource::Register(Registry& r) {
         .Field("clip", &AudioSource::clip)
         .Field("volume", &AudioSource::volume)
         .Range(0, 1)
+        .Property("pitch", &AudioSource::Pitch, &AudioSource::SetPitch)
+        .Range(0.25, 4)
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Operation("Play", &AudioSource::Play)
         .Operation("Stop", &AudioSource::Stop)
-        .Operation("PlayOneShot", &AudioSource::PlayOneShot);
+        .Operation("PlayOneShot", &AudioSource::PlayOneShot)
+        .Operation("SetPitch", &AudioSource::SetPitch)
+        .Range(0.25, 4);
+}
+
+void AudioSource::SetPitch(float p) {
+    pitch_ = std::clamp(std::isfinite(p) ? p : 1.0f, 0.25f, 4.0f);
 }
 
 float AudioSource::EffectiveVolume() const {
@@ -38,10 +47,13 @@ std::uint64_t AudioSource::Start(const std::string& name, bool looping, bool one
         const std::uint64_t id = b->Start(name, v, looping);
         if (!id) Log::Error("AudioSource " + Object().Path() + ": cannot play '" + name + "'");
         sentVolume_ = v;
+        if (id && !oneShot && pitch_ != 1) b->SetPitch(id, pitch_);
+        sentPitch_ = pitch_;
         return id;
     }
     const Engine* e = Engine::CurrentOrNull();
-    AudioOutput::Record({Object().Path(), name, v, looping, oneShot, e ? e->clock.time : 0.0});
+    AudioOutput::Record(
+        {Object().Path(), name, v, oneShot ? 1.0f : pitch_, looping, oneShot, e ? e->clock.time : 0.0});
     return 0;
 }
 
@@ -95,6 +107,8 @@ void AudioSource::OnUpdate() {
     if (!b) return;
     std::erase_if(oneShots_, [b](std::uint64_t id) { return !b->IsPlaying(id); });
     if (voice_ && !b->IsPlaying(voice_)) voice_ = 0;
+    if (voice_ && pitch_ != sentPitch_) b->SetPitch(voice_, pitch_);
+    sentPitch_ = pitch_;
     // The master and source volumes are plain fields: follow them here, once a frame.
     const float v = EffectiveVolume();
     if (v == sentVolume_) return;

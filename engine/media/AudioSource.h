@@ -30,6 +30,9 @@ class AudioSource : public Component {
     bool IsPlaying() const;
     /// Source volume times master volume, both clamped to 0..1.
     float EffectiveVolume() const;
+    /// How fast `clip` plays, 0.25..4 (1 as recorded; an engine's note follows its speed).
+    float Pitch() const { return pitch_; }
+    void SetPitch(float p);
 
     void OnEnable() override;
     void OnUpdate() override;
@@ -43,6 +46,8 @@ class AudioSource : public Component {
     std::uint64_t voice_ = 0;  // backend voice of `clip`
     std::vector<std::uint64_t> oneShots_;
     float sentVolume_ = -1;
+    float sentPitch_ = 1;
+    float pitch_ = 1;
     bool playing_ = false;  // headless
     std::uint64_t startFrame_ = 0;
 };

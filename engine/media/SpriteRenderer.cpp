@@ -7,6 +7,7 @@ namespace hr {
 void SpriteRenderer::Register(Registry& r) {
     r.Component<SpriteRenderer>("SpriteRenderer")
         .Field("sprite", &SpriteRenderer::sprite)
+        .Picture()
         .Field("shape", &SpriteRenderer::shape)
         .Field("color", &SpriteRenderer::color)
         .Field("size", &SpriteRenderer::size)

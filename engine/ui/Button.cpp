@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Registry.h"
+#include "engine/ui/RectTransform.h"
 
 namespace hr {
 
@@ -12,7 +13,12 @@ void Button::Click() {
 void Button::Register(Registry& r) {
     r.Component<Button>("Button")
         .Field("interactable", &Button::interactable)
-        .Field("onClick", &Button::onClick);
+        .Field("onClick", &Button::onClick)
+        .CheckObject([](const Button& b, LoadContext& ctx) {
+            // Taps reach a button only through its rectangle: without one it could never be pressed.
+            if (!b.Object().GetComponent<RectTransform>())
+                ctx.Error("a Button needs a RectTransform on its object (under a Canvas) to be tapped");
+        });
 }
 
 }  // namespace hr

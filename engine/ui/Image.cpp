@@ -13,6 +13,7 @@ void Image::SetFillAmount(float v) {
 void Image::Register(Registry& r) {
     r.Component<Image>("Image")
         .Field("sprite", &Image::sprite)
+        .Picture()
         .Field("color", &Image::color)
         .Field("fillMethod", &Image::fillMethod)
         .Field("raycastTarget", &Image::raycastTarget)

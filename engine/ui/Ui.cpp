@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputBinding.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,7 @@ void RegisterUiComponents(Registry& r) {
     Text::Register(r);
     Image::Register(r);
     Button::Register(r);
+    InputBinding::Register(r);
     Slider::Register(r);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputBinding.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -280,6 +281,7 @@ bool AdSandbox::ShowFullScreen(Network n, Format f, std::function<void(Outcome)>
         AddLabel(panel,
                  std::string("Test ad - network ") + (n == Network::A ? "A" : "B") + " " + FormatName(f), 36);
         const char* names[] = {"Complete", "Skip", "Close"};
+        const Outcome outcomes[] = {Outcome::Complete, Outcome::Skip, Outcome::Close};
         // Listeners capture nothing; each button finishes the ad its own way.
         using Click = void (*)(Button&);
         const Click clicks[] = {[](Button&) { AdSandbox::Current().Finish(Outcome::Complete); },
@@ -291,6 +293,8 @@ bool AdSandbox::ShowFullScreen(Network n, Format f, std::function<void(Outcome)>
             b.AddComponent<Image>().color = {0.75f, 0.8f, 0.95f, 1};
             Button& button = b.AddComponent<Button>();
             button.AddListener(&button, clicks[i]);
+            // The back key closes a test ad, as a phone's would.
+            if (outcomes[i] == Outcome::Close) b.AddComponent<InputBinding>().control = BindingControl::Back;
             AddLabel(b, names[i], 28);
         }
     }

@@ -7,6 +7,7 @@ namespace hr {
 void MinimapMarker::Register(Registry& r) {
     r.Component<MinimapMarker>("MinimapMarker")
         .Field("icon", &MinimapMarker::icon)
+        .Picture()
         .Field("color", &MinimapMarker::color)
         .Field("size", &MinimapMarker::size)
         .Field("rotationSource", &MinimapMarker::rotationSource)

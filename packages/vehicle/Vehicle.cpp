@@ -53,6 +53,7 @@ void Vehicle::Register(Registry& r) {
     r.Component<Vehicle>("Vehicle")
         .Field("playerVehicle", &Vehicle::playerVehicle)
         .Field("engineRunning", &Vehicle::engineRunning)
+        .Field("drivingControls", &Vehicle::drivingControls)
         .Field("acceleration", &Vehicle::acceleration)
         .Field("maxSpeed", &Vehicle::maxSpeed)
         .Field("reverseAcceleration", &Vehicle::reverseAcceleration)
@@ -119,10 +120,16 @@ void Vehicle::Leave() {
     wheelAngle_ = 0;
 }
 
+bool Vehicle::Driven() const {
+    if (!engineRunning || ActivePlayerVehicle() != this) return false;
+    const SceneObject* shown = drivingControls.Get();
+    return !shown || shown->ActiveInHierarchy();
+}
+
 Vehicle::Controls Vehicle::ReadControls() const {
     Controls c;
     Engine* e = Engine::CurrentOrNull();
-    if (!e || !engineRunning || ActivePlayerVehicle() != this) return c;
+    if (!e || !Driven()) return c;
     const TouchControls& touch = VehicleSettings::Touch();
     c.throttle = std::clamp(e->input.Axis(Control::Throttle) + touch.Throttle(), -1.0f, 1.0f);
     c.steer = std::clamp(e->input.Axis(Control::Steer) + touch.Steer(VehicleSettings::GetControlMode()),
@@ -137,7 +144,7 @@ void Vehicle::BeforeStep(float dt) {
 
     Rigidbody* rb = Body();
     if (!rb || !rb->HasBody() || rb->EffectiveType() != BodyType::Dynamic) return;
-    const bool driven = engineRunning && ActivePlayerVehicle() == this;
+    const bool driven = Driven();
     const Controls c = ReadControls();
     const float mass = rb->Mass();
     const Vec2 fwd = rb->WorldVector({0, 1});

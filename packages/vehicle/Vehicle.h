@@ -6,8 +6,11 @@
 //
 // Only the active player vehicle with its engine running reads the controls (the input map's
 // "throttle", "steer" and "brake", plus the on-screen controls in the shared control mode);
-// any other vehicle stands on its parking brake. Drive and brake are accelerations, applied
-// with the truck's own mass, so they hold for any truck while a trailer still weighs on them.
+// any other vehicle stands on its parking brake. With `drivingControls` set (the on-screen
+// driving controls that are shown while the driver sits in the cab), it reads them only while
+// that object is active, so the keys never drive an empty truck while the figure walks. Drive and brake are
+// accelerations, applied with the truck's own mass, so they hold for any truck while a trailer still weighs
+// on them.
 //
 // Coupling: when the hitch (at `hitchOffset`) of the active player vehicle comes within
 // `couplingReach` of the kingpin of an active Trailer, slower than `maxCouplingSpeed` and not
@@ -26,6 +29,7 @@ namespace hr {
 
 class Registry;
 class Rigidbody;
+class SceneObject;
 class Trailer;
 class Vehicle;
 
@@ -39,6 +43,7 @@ class Vehicle : public Component, public StepListener {
     // Who drives it.
     bool playerVehicle = true;  // becomes the active player vehicle when enabled
     bool engineRunning = true;
+    Handle<SceneObject> drivingControls;  // optional: input only while this is active
 
     // Drive and brakes, m/s and m/s^2.
     float acceleration = 4;  // at a standstill; falls off towards top speed
@@ -91,6 +96,8 @@ class Vehicle : public Component, public StepListener {
     void DetachTrailer();
     Vec2 HitchPosition() const;
 
+    /// Someone is at the wheel: the active player vehicle, engine running, driver seated.
+    bool Driven() const;
     /// Speed along the truck's heading (negative in reverse), m/s.
     float ForwardSpeed() const;
     /// Sideways speed of the rear axle: how much the truck slides, m/s.

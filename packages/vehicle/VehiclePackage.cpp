@@ -2,6 +2,7 @@
 
 #include "packages/vehicle/ControlModeSwitch.h"
 #include "packages/vehicle/DriveButton.h"
+#include "packages/vehicle/EngineSound.h"
 #include "packages/vehicle/SteeringWheel.h"
 #include "packages/vehicle/Trailer.h"
 #include "packages/vehicle/Vehicle.h"
@@ -14,6 +15,7 @@ void RegisterVehicleComponents(Registry& r) {
     DriveButton::Register(r);
     SteeringWheel::Register(r);
     ControlModeSwitch::Register(r);
+    EngineSound::Register(r);
 }
 
 }  // namespace hr

@@ -1,6 +1,6 @@
 #pragma once
-// Registers the vehicle package's components: Vehicle, Trailer, DriveButton, SteeringWheel and
-// ControlModeSwitch.
+// Registers the vehicle package's components: Vehicle, Trailer, DriveButton, SteeringWheel,
+// ControlModeSwitch and EngineSound.
 namespace hr {
 
 class Registry;

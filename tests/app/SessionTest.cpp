@@ -1,12 +1,15 @@
 // A game session is a context of its own: what it starts is its own, and what it leaves
 // behind is nothing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "app/Game.h"
 #include "engine/core/ScriptCommands.h"
 #include "engine/platform/Platform.h"
+#include "engine/store/Store.h"
 #include "game/core/GameManager.h"
 #include "game/level/GameController.h"
 #include "packages/ad_sandbox/AdSandbox.h"
@@ -44,6 +47,37 @@ TEST(GameSessionTest, CheckingContentLeavesTheSessionThatAsksAsItWas) {
     EXPECT_EQ(here.Find<sandbox::AdSandbox>(), nullptr);
     EXPECT_EQ(here.Find<ScriptCommands>(), nullptr);
     EXPECT_EQ(GameController::OnAfterConnectTrailer.Count(), 0u);
+}
+
+TEST(GameSessionTest, ASecondCopyOnTheSameSaveRefusesToStartAndLeavesTheProgressAlone) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("hr_session_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    GameOptions options;
+    options.headless = true;
+    options.savePath = (dir / "progress.db").string();
+    testing::internal::CaptureStderr();
+    {
+        GameSession first(options);
+        ASSERT_TRUE(first.Start());
+        Store::Current().SetInt("coin", 1234);
+        {
+            GameSession second(options);
+            EXPECT_FALSE(second.Start()) << "no made-up progress shown as the player's";
+            EXPECT_NE(second.SaveProblem().find("in use by another copy"), std::string::npos)
+                << second.SaveProblem();
+        }
+        EXPECT_EQ(Store::Current().GetInt("coin", 0), 1234) << "the first copy plays on";
+        EXPECT_TRUE(first.SaveProblem().empty());
+    }
+    {
+        GameSession again(options);  // once the first copy has gone, the save is free again
+        ASSERT_TRUE(again.Start());
+        EXPECT_EQ(Store::Current().GetInt("coin", 0), 1234);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("haulroad: Your progress is in use by another copy"), std::string::npos) << said;
+    fs::remove_all(dir);
 }
 
 }  // namespace

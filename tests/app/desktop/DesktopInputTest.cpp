@@ -1,4 +1,6 @@
 #include "app/desktop/DesktopInput.h"
+#include "packages/vehicle/SteeringWheel.h"
+#include "packages/vehicle/VehicleSettings.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -8,13 +10,19 @@ namespace hr {
 namespace {
 
 TEST(DesktopKeys, GameKeysAndNothingElseReachTheInputMap) {
+    // The keys a player may bind in the settings reach the map too (Q, Enter, Shift, digits...);
+    // unbound, they move nothing.
     const std::pair<SDL_Scancode, Key> mapped[] = {
-        {SDL_SCANCODE_UP, Key::Up},       {SDL_SCANCODE_DOWN, Key::Down},    {SDL_SCANCODE_LEFT, Key::Left},
-        {SDL_SCANCODE_RIGHT, Key::Right}, {SDL_SCANCODE_W, Key::W},          {SDL_SCANCODE_A, Key::A},
-        {SDL_SCANCODE_S, Key::S},         {SDL_SCANCODE_D, Key::D},          {SDL_SCANCODE_SPACE, Key::Space},
-        {SDL_SCANCODE_E, Key::E},         {SDL_SCANCODE_ESCAPE, Key::Escape}};
+        {SDL_SCANCODE_UP, Key::Up},         {SDL_SCANCODE_DOWN, Key::Down},
+        {SDL_SCANCODE_LEFT, Key::Left},     {SDL_SCANCODE_RIGHT, Key::Right},
+        {SDL_SCANCODE_W, Key::W},           {SDL_SCANCODE_A, Key::A},
+        {SDL_SCANCODE_S, Key::S},           {SDL_SCANCODE_D, Key::D},
+        {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_E, Key::E},
+        {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_Q, Key::Q},
+        {SDL_SCANCODE_RETURN, Key::Enter},  {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+        {SDL_SCANCODE_0, Key::Num0},        {SDL_SCANCODE_RALT, Key::RightAlt}};
     for (auto [code, key] : mapped) EXPECT_EQ(KeyForScancode(code), key) << SDL_GetScancodeName(code);
-    for (SDL_Scancode code : {SDL_SCANCODE_F11, SDL_SCANCODE_Q, SDL_SCANCODE_RETURN, SDL_SCANCODE_LSHIFT})
+    for (SDL_Scancode code : {SDL_SCANCODE_F11, SDL_SCANCODE_F1, SDL_SCANCODE_PRINTSCREEN, SDL_SCANCODE_KP_5})
         EXPECT_FALSE(KeyForScancode(code)) << SDL_GetScancodeName(code);
 }
 
@@ -173,6 +181,35 @@ TEST_F(PointerTest, AButtonHiddenWhileHeldIsNotTapped) {
     Obj("/Hud/Go").SetActive(false);
     pointer.Up({150, 150});
     EXPECT_TRUE(taps.empty());
+}
+
+}  // namespace
+}  // namespace hr
+
+namespace hr {
+namespace {
+
+TEST_F(PointerTest, AHeldWheelTurnsWithThePointerAroundItsCentre) {
+    // The 200 x 200 widget at (100, 400) as a steering wheel: its centre is (200, 500).
+    SteeringWheel& wheel = Obj("/Hud/Wrench").AddComponent<SteeringWheel>();
+    pointer.Down({200, 420});  // on the rim, straight up
+    ASSERT_TRUE(wheel.Grabbed());
+    pointer.Move({280, 500});  // a quarter turn clockwise: to the right
+    EXPECT_NEAR(wheel.WheelAngle(), 90, 0.5);
+    EXPECT_NEAR(VehicleSettings::Touch().wheel, 0.5, 0.01);
+    pointer.Move({200, 580});  // on round, past the bottom: no flip to the other side
+    pointer.Move({120, 500});
+    EXPECT_NEAR(wheel.WheelAngle(), wheel.maxAngle, 0.5) << "held at full lock";
+    // Turning back: what was turned past the lock slipped, so a half turn back is the middle.
+    pointer.Move({200, 580});
+    pointer.Move({280, 500});
+    EXPECT_NEAR(wheel.WheelAngle(), 0, 3);
+    pointer.Move({200, 420});
+    EXPECT_NEAR(wheel.WheelAngle(), -90, 3);
+    pointer.Up({200, 420});
+    EXPECT_FALSE(wheel.Grabbed());
+    pointer.Move({280, 500});  // let go: moving the pointer turns nothing
+    EXPECT_NEAR(wheel.WheelAngle(), -90, 3);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/desktop/Desktop.h"
+#include "app/desktop/MessageScreen.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "tests/app/desktop/DesktopFixture.h"
@@ -31,7 +32,8 @@ std::string Parse(std::vector<std::string> args, CommandLine& out) {
 TEST(DesktopOptions, ReadsEveryOption) {
     CommandLine o;
     ASSERT_EQ(Parse({"--content", "c", "--save", "s.db", "--scene", "MainMenu", "--fps", "30", "--seed", "7",
-                     "--fullscreen", "--screenshot", "shot.png", "--after", "2.5", "--ads", "flaky"},
+                     "--fullscreen", "--screenshot", "shot.png", "--after", "2.5", "--ads", "flaky",
+                     "--renderer", "software"},
                     o),
               "");
     EXPECT_EQ(o.game.contentDir, "c");
@@ -43,6 +45,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_EQ(o.screenshot, "shot.png");
     EXPECT_DOUBLE_EQ(o.after, 2.5);
     EXPECT_EQ(o.game.ads, sandbox::Preset::Flaky);
+    EXPECT_TRUE(o.softwareRenderer);
 }
 
 TEST(DesktopOptions, SaysWhatIsWrongWithABadCommandLine) {
@@ -57,6 +60,7 @@ TEST(DesktopOptions, SaysWhatIsWrongWithABadCommandLine) {
         {{"--after", "3"}, "--after goes with --screenshot FILE"},
         {{"--window"}, "unknown option '--window'"},
         {{"--ads", "sometimes"}, "--ads expects fill, none or flaky, got 'sometimes'"},
+        {{"--renderer", "opengl"}, "--renderer expects auto or software, got 'opengl'"},
     };
     for (const auto& [args, want] : bad) {
         CommandLine o;
@@ -125,6 +129,23 @@ TEST_F(Screenshot, DrawsTheGameIntoAPngWithNoDisplay) {
     ExpectMatchesGolden(copy, "screenshot");
 }
 
+TEST_F(Screenshot, WithoutASaveItPlaysOnATemporaryOneAndLeavesThePlayersAlone) {
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    CommandLine o;
+    o.game.contentDir = kFixtureContent;
+    o.screenshot = (dir / "shot.png").string();
+    o.after = 0.1;
+    EXPECT_EQ(RunScreenshot(o), 0);
+    if (before)
+        ::setenv("XDG_DATA_HOME", before->c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(fs::exists(o.screenshot));
+    EXPECT_FALSE(fs::exists(dir / "data")) << "the player's save folder was not touched";
+}
+
 TEST_F(Screenshot, FailsWithoutWritingWhenTheGameCannotStart) {
     CommandLine o;
     o.game.contentDir = (dir / "no_content").string();
@@ -146,6 +167,23 @@ TEST_F(Screenshot, AnUnwritableFileIsAFailure) {
     std::ifstream logFile(dir / "haulroad.log");
     const std::string logged((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
     EXPECT_NE(logged.find("cannot write"), std::string::npos) << logged;
+}
+
+class MessageScreenTest : public DesktopFixture {};
+
+TEST_F(MessageScreenTest, SaysWhyTheGameDoesNotStartAndQuitsOnEscapeOrItsButton) {
+    ShowMessageScreen(engine, "Haulroad cannot start",
+                      "Your progress is in use by another copy of Haulroad. This copy will not start, so it "
+                      "cannot show or save anything in its place. Close the other copy and start again.");
+    Offscreen small{640, 360};
+    Presenter presenter{small.Renderer(), {kFixtureContent, kDefaultFontPath, small.Surface()}};
+    engine.Frame(1.0 / 60);
+    presenter.Draw(engine);
+    ExpectMatchesGolden(small, "save_in_use");
+    EXPECT_FALSE(Platform::Current().QuitRequested());
+    engine.input.SetKey(Key::Escape, true);
+    engine.Frame(1.0 / 60);
+    EXPECT_TRUE(Platform::Current().QuitRequested());
 }
 
 }  // namespace

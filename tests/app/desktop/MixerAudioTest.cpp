@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -36,8 +37,8 @@ void WriteTone(const fs::path& path, double seconds) {
 class MixerAudioTest : public ::testing::Test {
   protected:
     MixerAudioTest() {
-        fs::create_directories(dir / "audio");
-        WriteTone(dir / "audio" / "horn.wav", 2.0);
+        fs::create_directories(dir / "sounds");
+        WriteTone(dir / "sounds" / "horn.wav", 2.0);
     }
     ~MixerAudioTest() override {
         SDL_setenv("SDL_AUDIODRIVER", "", 1);
@@ -68,12 +69,46 @@ TEST_F(MixerAudioTest, AClipThatCannotBeReadIsRefusedAndLoggedOnce) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     MixerAudio audio(dir.string());
     ASSERT_TRUE(audio.HasDevice());
-    std::ofstream(dir / "audio" / "broken.wav") << "not a sound";
-    for (const char* clip : {"engine_idle", "engine_idle", "broken", "../audio/horn"})
+    std::ofstream(dir / "sounds" / "broken.wav") << "not a sound";
+    for (const char* clip : {"engine_idle", "engine_idle", "broken", "../sounds/horn"})
         EXPECT_EQ(audio.Start(clip, 1, false), 0u) << clip;
     EXPECT_EQ(log.Count("clip 'engine_idle'"), 1);
     EXPECT_EQ(log.Count("clip 'broken'"), 1);
-    EXPECT_EQ(log.Count("clip '../audio/horn'"), 1);
+    EXPECT_EQ(log.Count("clip '../sounds/horn'"), 1);
+}
+
+TEST_F(MixerAudioTest, ALoopPlaysAtItsPitchAndWrapsAround) {
+    // A mono clip of four samples, read at twice and at half its rate.
+    const std::int16_t clip[] = {0, 100, 200, 300};
+    std::int16_t out[6] = {};
+    MixerAudio::Resampler fast;
+    fast.samples = clip;
+    fast.frames = 4;
+    fast.channels = 1;
+    fast.pitch = 2;
+    MixerAudio::Resample(fast, out, 6);
+    EXPECT_EQ(std::vector<std::int16_t>(out, out + 6), (std::vector<std::int16_t>{0, 200, 0, 200, 0, 200}));
+    MixerAudio::Resampler slow;
+    slow.samples = clip;
+    slow.frames = 4;
+    slow.channels = 1;
+    slow.pitch = 0.5f;
+    MixerAudio::Resample(slow, out, 6);
+    EXPECT_EQ(std::vector<std::int16_t>(out, out + 6),
+              (std::vector<std::int16_t>{0, 50, 100, 150, 200, 250}));
+
+    // Through the mixer: a looping voice keeps playing while its pitch changes, and stops clean.
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    MixerAudio audio(dir.string());
+    ASSERT_TRUE(audio.HasDevice());
+    const std::uint64_t engineNote = audio.Start("horn", 0.5f, true);
+    for (float p : {1.5f, 0.7f, 1.0f, 2.0f}) {
+        audio.SetPitch(engineNote, p);
+        SDL_Delay(5);
+        EXPECT_TRUE(audio.IsPlaying(engineNote)) << p;
+    }
+    audio.Stop(engineNote);
+    EXPECT_FALSE(audio.IsPlaying(engineNote));
 }
 
 TEST_F(MixerAudioTest, WithNoSoundDeviceTheGameRunsSilentAndSaysSoOnce) {
@@ -90,6 +125,17 @@ TEST_F(MixerAudioTest, WithNoSoundDeviceTheGameRunsSilentAndSaysSoOnce) {
     audio.Stop(a);
     EXPECT_EQ(log.Count("no sound device"), 1);
     EXPECT_EQ(log.Count("cannot play"), 0);
+}
+
+TEST_F(MixerAudioTest, TheSoundLibrarysOwnComplaintsStayOffTheConsole) {
+    // ALSA on a machine without a sound card prints "ALSA lib ..." lines of its own.
+    SDL_setenv("SDL_AUDIODRIVER", "alsa", 1);
+    SDL_setenv("ALSA_CONFIG_PATH", (dir / "no_such_alsa.conf").c_str(), 1);
+    testing::internal::CaptureStderr();
+    { MixerAudio audio(dir.string()); }
+    const std::string said = testing::internal::GetCapturedStderr();
+    SDL_setenv("ALSA_CONFIG_PATH", "", 1);
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
 }
 
 TEST_F(MixerAudioTest, SourcesPlayThroughTheMixerAtTheirVolumeTimesTheMaster) {

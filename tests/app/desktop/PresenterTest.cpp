@@ -1,9 +1,14 @@
 #include "app/desktop/Presenter.h"
 
+#include <SDL_image.h>
+
+#include <filesystem>
 #include <string>
 
 #include "app/desktop/MinimapDrawer.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/app/desktop/DesktopFixture.h"
 
@@ -280,12 +285,119 @@ TEST_F(PresenterProbe, AMissingPictureDrawsItsColourAndIsLoggedOnce) {
     EXPECT_EQ(log.Count("picture 'gone'"), 1);
 }
 
-TEST_F(PresenterProbe, PictureNamesCannotReachOutsideThePicturesFolder) {
+TEST_F(PresenterProbe, DrawingsAreRasterisedAtTheSizeTheyAreDrawnAndKeptPerSize) {
+    // A red square with a blue disc in the middle, as an SVG drawing.
     Load(SceneOf(
-        OneCanvas(Widget("Icon", At(100, 100, 100, 100),
-                         R"({ "type": "Image", "sprite": "../pictures/marker", "color": [1, 0, 0, 1] })"))));
+        OneCanvas(Widget("Small", At(100, 100, 40, 40), R"({ "type": "Image", "sprite": "badge" })") + "," +
+                  Widget("Wide", At(300, 100, 600, 300), R"({ "type": "Image", "sprite": "badge" })"))));
     presenter.Draw(engine);
-    EXPECT_TRUE(Painted(150, 150));  // drawn as its colour, not as the picture
+    EXPECT_EQ(presenter.PictureRasters(), 2) << "one raster for each size drawn";
+    // Stretched over its rect, sharp at that size: red corners, blue middle.
+    EXPECT_TRUE(Painted(305, 105));
+    EXPECT_TRUE(Painted(895, 395));
+    const SDL_Color middle = full.PixelAt(600, 250);
+    EXPECT_GT(middle.b, 200);
+    EXPECT_LT(middle.r, 60);
+    for (int i = 0; i < 10; ++i) presenter.Draw(engine);
+    EXPECT_EQ(presenter.PictureRasters(), 2) << "kept for the next frames";
+    // A size close to one kept reuses it; a much larger one is rasterised anew.
+    Obj("/Canvas/Wide").GetComponent<RectTransform>()->sizeDelta = {640, 320};
+    presenter.Draw(engine);
+    EXPECT_EQ(presenter.PictureRasters(), 2);
+    Obj("/Canvas/Wide").GetComponent<RectTransform>()->sizeDelta = {1200, 600};
+    presenter.Draw(engine);
+    EXPECT_EQ(presenter.PictureRasters(), 3);
+    // Sizes no longer drawn are let go after a while.
+    Obj("/Canvas/Small").SetActive(false);
+    for (int i = 0; i < 400; ++i) presenter.Draw(engine);
+    EXPECT_EQ(presenter.CachedPictures(), 1u);
+}
+
+TEST_F(PresenterProbe, APictureTurnsWithItsObjectAsTheSteeringWheelDoes) {
+    // Red on top, blue below; turned a quarter counter-clockwise, red is on the left.
+    Load(SceneOf(
+        OneCanvas(Widget("Wheel", At(100, 100, 200, 200), R"({ "type": "Image", "sprite": "half" })"))));
+    presenter.Draw(engine);
+    EXPECT_TRUE(Painted(200, 130));
+    EXPECT_FALSE(Painted(200, 270));
+    Obj("/Canvas/Wheel").transform.localRotation = 90;
+    presenter.Draw(engine);
+    EXPECT_TRUE(Painted(130, 200));
+    EXPECT_FALSE(Painted(270, 200));
+    EXPECT_FALSE(Painted(200, 130) && Painted(200, 270));
+}
+
+TEST(GamePictures, EveryDrawingUnderContentDecodesAndShowsSomething) {
+    namespace fs = std::filesystem;
+    int drawings = 0;
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(HR_SOURCE_DIR) / "content" / "pictures")) {
+        if (entry.path().extension() != ".svg") continue;
+        SCOPED_TRACE(entry.path().string());
+        ++drawings;
+        SDL_RWops* rw = SDL_RWFromFile(entry.path().c_str(), "rb");
+        ASSERT_NE(rw, nullptr);
+        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 64, 64);
+        SDL_RWclose(rw);
+        ASSERT_NE(s, nullptr) << IMG_GetError();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        ASSERT_NE(rgba, nullptr);
+        long opaque = 0;
+        for (int y = 0; y < rgba->h; ++y)
+            for (int x = 0; x < rgba->w; ++x)
+                opaque += static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] > 128;
+        EXPECT_GT(opaque, rgba->w * rgba->h / 20) << "a drawing that shows next to nothing";
+        SDL_FreeSurface(rgba);
+    }
+    EXPECT_GE(drawings, 40);
+}
+
+TEST_F(PresenterProbe, ADrawingThatCannotBeDecodedDrawsItsColourAndNamesTheFile) {
+    Load(SceneOf(OneCanvas(Widget("Icon", At(100, 100, 100, 100),
+                                  R"({ "type": "Image", "sprite": "broken", "color": [1, 0, 0, 1] })"))));
+    for (int i = 0; i < 3; ++i) presenter.Draw(engine);
+    EXPECT_TRUE(Painted(150, 150));
+    EXPECT_EQ(log.Count("picture 'broken' cannot be decoded"), 1);
+}
+
+TEST_F(PresenterProbe, PictureNamesCannotReachOutsideThePicturesFolder) {
+    // Up and out, and a whole path from the root (which a folder joined before it would not stop).
+    const std::string marker = kFixtureContent + "/pictures/marker.png";
+    for (const std::string& name : {std::string("../pictures/marker"), marker}) {
+        SCOPED_TRACE(name);
+        Load(SceneOf(
+            OneCanvas(Widget("Icon", At(100, 100, 100, 100),
+                             R"({ "type": "Image", "sprite": ")" + name + R"(", "color": [1, 0, 0, 1] })"))));
+        presenter.Draw(engine);
+        EXPECT_TRUE(Painted(150, 150));  // drawn as its colour, not as the picture
+    }
+    // Scene data naming one so is refused at load, with the reason.
+    std::string why;
+    EXPECT_EQ(FindPicture(kFixtureContent, marker, why), "");
+    EXPECT_NE(why.find("without '..' or a leading '/'"), std::string::npos) << why;
+    EXPECT_NE(FindPicture(kFixtureContent, "marker", why), "");
+}
+
+TEST_F(PresenterProbe, TheViewIsTheActiveCameras) {
+    // A red box at the walking figure's spot and one at the truck's, each with a camera; the
+    // door system switches one camera on at a time.
+    Load(R"({ "objects": [
+      { "name": "Player", "tag": "Player", "position": [0, 0], "components": [ { "type": "SpriteRenderer", "color": [1, 0, 0, 1], "size": [2, 2] } ] },
+      { "name": "Truck", "position": [30, 0], "components": [ { "type": "SpriteRenderer", "color": [1, 0, 0, 1], "size": [4, 4] } ] },
+      { "name": "PlayerCamera", "components": [ { "type": "Camera", "target": "/Player", "height": 20 } ] },
+      { "name": "TruckCamera", "active": false, "components": [ { "type": "Camera", "target": "/Truck", "height": 72 } ] } ] })");
+    engine.Frame(1.0 / 60);
+    presenter.Draw(engine);
+    EXPECT_TRUE(Painted(640, 360));
+    EXPECT_TRUE(Painted(640 + 30, 360)) << "2 units wide at 36 px a unit";
+    Obj("/PlayerCamera").SetActive(false);
+    Obj("/TruckCamera").SetActive(true);
+    engine.Frame(1.0 / 60);
+    presenter.Draw(engine);
+    EXPECT_TRUE(Painted(640, 360));
+    EXPECT_TRUE(Painted(640 + 15, 360)) << "4 units wide at 10 px a unit";
+    EXPECT_FALSE(Painted(640 + 25, 360));
 }
 
 TEST_F(PresenterProbe, AnExplicitTargetOverridesTheTaggedObject) {

@@ -84,7 +84,7 @@ constexpr const char* kScene = R"({ "objects": [
           { "type": "RectTransform", "anchoredPosition": [0, -200], "sizeDelta": [100, 100] },
           { "type": "Image" }, { "type": "Probe" } ] },
       { "name": "Panel", "active": false, "children": [
-          { "name": "Close", "components": [ { "type": "Button" } ] } ] } ] },
+          { "name": "Close", "components": [ { "type": "Button" }, { "type": "RectTransform" } ] } ] } ] },
   { "name": "Cover", "active": false, "components": [ { "type": "Canvas", "sortingOrder": 5 } ], "children": [
       { "name": "Shade", "components": [
           { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },

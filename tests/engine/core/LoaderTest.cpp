@@ -249,6 +249,53 @@ TEST_F(Loader, AFieldNamingASceneMustNameOneOfTheBuild) {
         << AllErrors();
 }
 
+// Two lists that must run parallel: what a whole-component check is for.
+class Pairs : public Component {
+  public:
+    std::vector<int> keys, values;
+    static void Check(const Pairs& p, LoadContext& ctx) {
+        if (p.values.size() >= p.keys.size()) return;
+        ctx.field = "values";
+        ctx.Error("has " + std::to_string(p.values.size()) + " values for " + std::to_string(p.keys.size()) +
+                  " keys");
+    }
+};
+class MorePairs : public Pairs {};
+
+TEST_F(Loader, AWholeComponentCheckRunsOnceItsFieldsAreSetAndIsInherited) {
+    engine.registry.Component<Pairs>("Pairs")
+        .Field("keys", &Pairs::keys)
+        .Field("values", &Pairs::values)
+        .Check(&Pairs::Check);
+    engine.registry.Component<MorePairs, Pairs>("MorePairs");
+    struct Case {
+        const char* what;
+        const char* component;
+        std::vector<const char*> expected;
+    };
+    const Case cases[] = {
+        {"parallel lists load", R"({"type": "Pairs", "keys": [1, 2], "values": [3, 4]})", {}},
+        {"a shorter list is an error at its field",
+         R"({"type": "Pairs", "keys": [1, 2], "values": [3]})",
+         {"scene.json: error: /A: Pairs.values: has 1 values for 2 keys"}},
+        {"a field in error is reported alone, not checked again",
+         R"({"type": "Pairs", "keys": [1, 2], "values": "three"})",
+         {"Pairs.values: expected a list"}},
+        {"a derived type is checked as its base",
+         R"({"type": "MorePairs", "keys": [1]})",
+         {"scene.json: error: /A: MorePairs.values: has 0 values for 1 keys"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto scene =
+            Load(std::string(R"({"objects": [{"name": "A", "components": [)") + c.component + "]}]}");
+        EXPECT_EQ(static_cast<bool>(scene), c.expected.empty()) << AllErrors();
+        ASSERT_EQ(errors.size(), c.expected.size()) << AllErrors();
+        for (std::size_t i = 0; i < errors.size(); ++i)
+            EXPECT_NE(errors[i].ToString().find(c.expected[i]), std::string::npos) << errors[i].ToString();
+    }
+}
+
 TEST_F(Loader, TypedCallNamesOneOfTwoComponentsSharingAnOperation) {
     auto scene = Load(R"({"objects":[{"name":"A","components":[{"type":"Twin"},
         {"type":"Probe","onPing":[{"target":"/A","call":"Twin.Ping"}]}]}]})");

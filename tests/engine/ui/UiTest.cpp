@@ -28,7 +28,6 @@ constexpr const char* kScene = R"({ "objects": [
             "anchoredPosition": [-10, -10], "sizeDelta": [100, 50] },
           { "type": "Button", "interactable": false } ] },
       { "name": "Label", "components": [ { "type": "Text", "text": "" } ] },
-      { "name": "Loose", "components": [ { "type": "Button" } ] },
       { "name": "Pedal", "components": [
           { "type": "RectTransform", "anchoredPosition": [-400, 0], "sizeDelta": [100, 100] },
           { "type": "Image" } ] },
@@ -128,7 +127,27 @@ TEST_F(Ui, ARunnersTapAndAWindowsClickAtTheButtonGetTheSameAnswer) {
             }
         }
     }
-    EXPECT_EQ(ui::Tap(Btn("/Menu/Loose")), TapResult::NotOnCanvas) << "no rect: no click could reach it";
+    // Scene data cannot place a button without a rect (below); one made in code still reports why.
+    SceneObject& loose = Obj("/Menu").AddChild("Loose");
+    EXPECT_EQ(ui::Tap(loose.AddComponent<Button>()), TapResult::NotOnCanvas)
+        << "no rect: no click could reach it";
+}
+
+TEST_F(Ui, AButtonWithoutARectIsALoadErrorNamingIt) {
+    std::vector<LoadError> errors;
+    auto scene =
+        SceneLoader(engine.registry)
+            .LoadText(
+                R"({ "objects": [ { "name": "Menu", "components": [ { "type": "Canvas" } ], "children": [
+                       { "name": "Loose", "components": [ { "type": "Button" } ] },
+                       { "name": "Fine", "components": [ { "type": "Button" }, { "type": "RectTransform" } ] } ] } ] })",
+                "menu.json", "Menu", errors);
+    EXPECT_EQ(scene, nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToString(),
+              "menu.json: error: /Menu/Loose: Button: a Button needs a RectTransform on its object (under a "
+              "Canvas) "
+              "to be tapped");
 }
 
 TEST_F(Ui, TapAtAPointReachesTheButtonUnderItsCaption) {

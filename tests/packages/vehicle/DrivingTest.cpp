@@ -2,6 +2,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/media/AudioSource.h"
+#include "engine/media/Media.h"
+#include "packages/vehicle/EngineSound.h"
 #include "tests/packages/vehicle/VehicleFixture.h"
 
 namespace hr {
@@ -98,6 +101,47 @@ TEST_F(VehicleTest, LeftParkedItStandsAndStopsWhenTheEngineIsCut) {
     truck.ToggleEngine();
     engine.Frames(60);
     EXPECT_GT(truck.ForwardSpeed(), 1) << "running again, it listens again";
+}
+
+TEST_F(VehicleTest, WithItsDrivingControlsHiddenTheKeysLeaveItParked) {
+    // The on-screen driving controls are shown only while the driver sits in the cab.
+    SceneObject& controls = Inactive("DrivingControls", {0, 0});
+    Vehicle& truck = Truck();
+    truck.drivingControls = &controls;
+    Hold(Key::Up, 1);
+    EXPECT_NEAR(truck.ForwardSpeed(), 0, 0.01) << "nobody at the wheel";
+    controls.SetActive(true);
+    Hold(Key::Up, 2);
+    ASSERT_GT(truck.ForwardSpeed(), 3) << "seated, it drives";
+    // Climbing out mid-drive: the keys let go of it and it stops on its parking brake.
+    controls.SetActive(false);
+    engine.input.SetKey(Key::Up, true);
+    engine.Frames(180);
+    engine.input.SetKey(Key::Up, false);
+    EXPECT_NEAR(truck.ForwardSpeed(), 0, 0.01);
+}
+
+TEST_F(VehicleTest, TheEngineIsHeardOnlyWithADriverAndItsNoteRisesWithSpeed) {
+    RegisterMediaComponents(engine.registry);
+    SceneObject& controls = Inactive("DrivingControls", {0, 0});
+    Vehicle& truck = Truck();
+    truck.drivingControls = &controls;
+    auto& source = truck.Object().AddComponent<AudioSource>();
+    source.clip = "engine";
+    source.loop = true;
+    auto& sound = truck.Object().AddComponent<EngineSound>();
+    engine.Frames(10);
+    EXPECT_FALSE(source.IsPlaying()) << "nobody in the cab";
+    controls.SetActive(true);
+    engine.Frames(2);
+    ASSERT_TRUE(source.IsPlaying());
+    EXPECT_FLOAT_EQ(source.Pitch(), sound.idlePitch);
+    Hold(Key::Up, 3);
+    EXPECT_GT(source.Pitch(), sound.idlePitch + 0.3f);
+    EXPECT_LE(source.Pitch(), sound.topPitch);
+    controls.SetActive(false);  // the driver climbs out
+    engine.Frames(2);
+    EXPECT_FALSE(source.IsPlaying());
 }
 
 TEST_F(VehicleTest, KinematicWhileTheDriverClimbsOutThenAPhysicsBodyAgain) {
