@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/Game.h"
+#include "app/runner/Bot.h"
 #include "app/runner/Script.h"
 #include "app/runner/ScriptRunner.h"
 #include "engine/core/ComponentReference.h"
@@ -41,6 +42,7 @@ int RunScript(CommandLine& args) {
         // The session is made first, with its services started, so that the script is read
         // against the words its libraries add.
         GameSession session(args.game);
+        AddBotCommands(session.Context(), args.game.fps);
         Script script;
         std::vector<ScriptError> errors;
         if (!LoadScript(args.script, script, errors)) {

@@ -332,6 +332,8 @@ class LineParser {
         cmd_.kind = Kind::Extension;
         cmd_.name = word;
         for (std::size_t i = firstArg; i < t_.size(); ++i) cmd_.args.push_back(t_[i].text);
+        if (const ScriptCommands::Entry* e = ScriptCommands::Current().Find(word); e && e->check)
+            return e->check(cmd_.args);
         return {};
     }
 

@@ -46,6 +46,7 @@ std::string Accepts(const FieldInfo& f) {
     if (f.range) parts.push_back(RangeText(*f.range));
     if (f.namesPicture) parts.push_back("a picture under content/pictures");
     if (f.readOnly) parts.push_back("read-only");
+    if (!f.checkRule.empty()) parts.push_back(f.checkRule);
     return Join(parts);
 }
 
@@ -72,6 +73,7 @@ void WriteType(std::ostream& out, const Registry& r, const ComponentType& t) {
             if (o.declaredIn != t.name) name += " (" + o.declaredIn + ")";
             std::string accepts = o.range ? RangeText(*o.range) : "";
             if (!o.values.empty()) accepts = Join(o.values) + " (or " + accepts + ")";
+            if (!o.checkRule.empty()) accepts += (accepts.empty() ? "" : "; ") + o.checkRule;
             out << "| " << name << " | " << (o.values.empty() ? ArgKindName(o.kind) : "enumeration") << " | "
                 << Cell(accepts) << " |\n";
         }
@@ -93,7 +95,8 @@ void WriteComponentReference(std::ostream& out, const Registry& registry) {
            "- *kind*: what the value is written as; *default*: the value of a component the data says\n"
            "  nothing about; *accepts*: an enumeration's values (by name, or by number from 0), a range\n"
            "  (inclusive; for a vector or list, each number), or *read-only* (set by the game, shown by\n"
-           "  `dump` and `expect field`, refused in scene data).\n"
+           "  `dump` and `expect field`, refused in scene data); and what is checked against the whole\n"
+           "  scene once it is loaded (an objective that must fit its label, say).\n"
            "- A field or operation marked with another type's name comes from the type it derives from.\n"
            "- Every object also has the operation `SetActive` (bool).\n\n";
     std::vector<const ComponentType*> types;

@@ -144,6 +144,11 @@ bool ResolveCall(SceneObject& target, std::string_view call, const json* arg, Ev
     out.target = owner->Id();
     out.op = found;
     out.describe = where + "(" + DescribeArgument(out.arg) + ")";
+    if (found->check)
+        ctx.Defer([op = found, target = out.target, arg = out.arg](LoadContext& c) {
+            Trackable* t = HandleTable::Resolve(target);
+            return !t || op->check(*t, arg, c);
+        });
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Where a scene load is: which file, object, component and field is being read, and the list of
 // errors found so far. Errors name all four, like a compiler's.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -41,6 +42,8 @@ class LoadContext {
     SceneObject* instanceRoot = nullptr;
     /// The scenes of the build, when known: a field naming a scene must name one of them.
     const std::vector<std::string>* buildScenes = nullptr;
+    /// The object whose component holds what is read (the caller of an event list's calls).
+    SceneObject* owner = nullptr;
     /// The content folder, when known: a field naming a picture must name a file under its
     /// pictures/ folder.
     std::string contentDir;
@@ -51,6 +54,11 @@ class LoadContext {
     /// root); records an error when there is none or when the path names more than one object.
     SceneObject* FindObject(std::string_view path);
     std::string TypeNameOf(std::type_index t) const;
+    /// Keeps `check` to run once the whole scene is loaded (every field set), at the place it
+    /// was asked for: its errors name the same file, object, component and field.
+    void Defer(std::function<bool(LoadContext&)> check);
+    /// Runs the kept checks in order (those they keep too) and forgets them.
+    void RunDeferred();
     const Registry& GetRegistry() const { return registry_; }
     std::size_t ErrorCount() const { return errors_.size(); }
 
@@ -70,8 +78,15 @@ class LoadContext {
     };
 
   private:
+    struct Deferred {
+        std::string file, object, component, field;
+        SceneObject* instanceRoot;
+        SceneObject* owner;
+        std::function<bool(LoadContext&)> check;
+    };
     const Registry& registry_;
     std::vector<LoadError>& errors_;
+    std::vector<Deferred> deferred_;
 };
 
 }  // namespace hr

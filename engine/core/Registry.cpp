@@ -220,6 +220,25 @@ bool LoadContext::Error(std::string message) {
     return false;
 }
 
+void LoadContext::Defer(std::function<bool(LoadContext&)> check) {
+    deferred_.push_back({file, object, component, field, instanceRoot, owner, std::move(check)});
+}
+
+void LoadContext::RunDeferred() {
+    // By index: a check may keep another, which then runs in this pass too.
+    for (std::size_t i = 0; i < deferred_.size(); ++i) {
+        Deferred d = std::move(deferred_[i]);
+        file = std::move(d.file);
+        object = std::move(d.object);
+        component = std::move(d.component);
+        field = std::move(d.field);
+        instanceRoot = d.instanceRoot;
+        owner = d.owner;
+        d.check(*this);
+    }
+    deferred_.clear();
+}
+
 std::string LoadContext::TypeNameOf(std::type_index t) const {
     if (const ComponentType* ct = registry_.TypeOf(t)) return ct->name;
     return t.name();

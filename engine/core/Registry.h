@@ -64,6 +64,10 @@ struct OperationInfo {
     std::optional<ValueRange> range{};  // an int or float argument outside it is refused
     std::string declaredIn{};           // the type that registered it (a base, for inherited ones)
     std::vector<std::string> values{};  // an enumeration argument's names, also accepted for its numbers
+    /// A check of the argument that needs the whole scene (another field of the target, where the
+    /// call stands). It runs once every field of the scene is set; false after ctx.Error.
+    std::function<bool(Trackable& target, const ArgValue& arg, LoadContext& ctx)> check{};
+    std::string checkRule{};  // what the check asks, in a few words, for the reference
 };
 
 struct FieldInfo {
@@ -78,6 +82,10 @@ struct FieldInfo {
     bool namesScene = false;    // names a scene, which must be in the build's list
     bool namesPicture = false;  // names a picture, which must be under the content's pictures/
     std::string declaredIn{};
+    /// A check of the value that needs the whole scene; it runs once every field of the scene is
+    /// set, whether data gave the field or not. False after ctx.Error.
+    std::function<bool(const Component& c, LoadContext& ctx)> check{};
+    std::string checkRule{};  // what the check asks, in a few words, for the reference
 };
 
 struct ComponentType {
@@ -517,6 +525,29 @@ class ComponentBuilder {
         return *this;
     }
 
+    /// The operation just added has its argument checked against the loaded scene, wherever an
+    /// event list calls it: `fn(target, arg, ctx)` reports with `ctx.Error` and returns false.
+    /// `rule` says what it asks, for the reference. A script's `call` is not checked so: it may
+    /// try what content must not do.
+    ComponentBuilder& CheckInScene(bool (*fn)(const T& target, const ArgValue& arg, LoadContext& ctx),
+                                   std::string rule) {
+        if (last_ != Last::Operation || type_.operations.back().kind == ArgKind::None)
+            return Mistake("CheckInScene(target, arg, ctx) must follow an operation that takes an argument");
+        type_.operations.back().check = [fn](Trackable& t, const ArgValue& v, LoadContext& ctx) {
+            return fn(static_cast<const T&>(t), v, ctx);
+        };
+        type_.operations.back().checkRule = std::move(rule);
+        return *this;
+    }
+    /// The field just added is checked against the loaded scene: `fn(component, ctx)`.
+    ComponentBuilder& CheckInScene(bool (*fn)(const T& component, LoadContext& ctx), std::string rule) {
+        if (last_ != Last::Field) return Mistake("CheckInScene(component, ctx) must follow a field");
+        type_.fields.back().check = [fn](const Component& c, LoadContext& ctx) {
+            return fn(static_cast<const T&>(c), ctx);
+        };
+        type_.fields.back().checkRule = std::move(rule);
+        return *this;
+    }
     /// The field just added (a string) names a picture: data must name one that is there.
     ComponentBuilder& Picture() {
         if (last_ != Last::Field) return Mistake("Picture() must follow a field");

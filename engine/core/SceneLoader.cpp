@@ -317,6 +317,7 @@ class Builder {
             ctx_.object = p.object;
             ctx_.component = p.type;
             ctx_.instanceRoot = p.instanceRoot;
+            ctx_.owner = &p.component->Object();
             const std::size_t first = errors_.size();
             for (auto it = p.data->begin(); it != p.data->end(); ++it) {
                 if (it.key() == "type" || it.key() == "enabled") continue;
@@ -330,6 +331,7 @@ class Builder {
                 if (!p.notes.empty()) NoteOverrides(p, before);
             }
             if (buildScenes_) CheckScenes(p, *t, first);
+            DeferFieldChecks(p, *t, first);
             // What the component needs of its object is news whatever its fields held.
             for (const auto& check : t->objectChecks) {
                 ctx_.field.clear();
@@ -552,6 +554,23 @@ class Builder {
         }
     }
 
+    /// Keeps the checks of the fields that have one (and no error of their own yet), to run once
+    /// the whole scene is set: they may look at other objects.
+    void DeferFieldChecks(const PendingFields& p, const ComponentType& t, std::size_t first) {
+        for (const FieldInfo& f : t.fields) {
+            if (!f.check) continue;
+            bool failed = false;
+            for (std::size_t i = first; i < errors_.size(); ++i)
+                failed = failed || Within(errors_[i].field, f.name);
+            if (failed) continue;
+            ctx_.field = f.name;
+            ctx_.Defer([check = f.check, c = Handle<Component>(p.component)](LoadContext& x) {
+                const Component* comp = c.Get();
+                return !comp || check(*comp, x);
+            });
+        }
+    }
+
     const Registry& registry_;
     std::vector<LoadError>& errors_;
     LoadContext ctx_;
@@ -582,6 +601,7 @@ std::unique_ptr<Scene> Load(const Registry& registry, const std::string* text, c
     b.Context().scene = scene.get();
     b.Context().persistent = persistent;
     b.ApplyFields();
+    b.Context().RunDeferred();  // the checks that look across the scene, now that it is whole
     if (errors.size() != before) return nullptr;
     return scene;
 }

@@ -34,16 +34,20 @@ inline std::optional<double> ParseScriptNumber(const std::string& s, double lo =
 class ScriptCommands {
   public:
     using Handler = std::function<ScriptOutcome(const std::vector<std::string>& args)>;
+    /// Reads a line's words when the script is parsed: an empty text when they fit, else why not
+    /// (a script error found before anything runs).
+    using Check = std::function<std::string(const std::vector<std::string>& args)>;
     struct Entry {
         Handler run;
         std::string usage;  // one line for docs and errors: "ad complete|skip|close|fail-show"
+        Check check{};      // optional
     };
     /// The table of the current session.
     static ScriptCommands& Current() { return SessionContext::Current().Get<ScriptCommands>(); }
 
     /// `word` is "ad", or "expect ad" for an expectation; args are the words after it.
-    void Add(const std::string& word, std::string usage, Handler h) {
-        map_[word] = {std::move(h), std::move(usage)};
+    void Add(const std::string& word, std::string usage, Handler h, Check check = {}) {
+        map_[word] = {std::move(h), std::move(usage), std::move(check)};
     }
     const Entry* Find(const std::string& word) const {
         auto it = map_.find(word);

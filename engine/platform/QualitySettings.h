@@ -23,7 +23,8 @@ struct QualityLevel {
     std::string name;              // "Low", as the settings panel labels it
     bool particles = true;         // particle effects are drawn
     bool smoothing = true;         // pictures are scaled smoothly (off: the nearest pixel)
-    float minimapRedrawRate = 20;  // times a second the minimap is drawn again, 1..60
+    float minimapRedrawRate = 20;  // times a second the minimap needs drawing again, 1..60 (not yet
+                                   // read by the desktop presenter, which draws it every frame)
 
     static void Register(Registry& r);
 };

@@ -21,6 +21,7 @@
 #include "game/core/GA.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefsManager.h"
+#include "game/level/LevelChecks.h"
 #include "packages/minimap/MinimapCamera.h"
 #include "packages/minimap/MinimapMarker.h"
 #include "packages/minimap/MinimapRoute.h"
@@ -438,7 +439,9 @@ void GameController::Register(Registry& r) {
         .Field("timeLeft", &GameController::timeLeft)
         .ReadOnly()
         .Operation("SetObjective", &GameController::SetObjective)
+        .CheckInScene(&CheckObjectiveFits, "fits the objectiveText label")
         .Operation("DelaySetObjective", &GameController::DelaySetObjective)
+        .CheckInScene(&CheckObjectiveFits, "fits the objectiveText label")
         .Operation("SetCanvasSortOrder", &GameController::SetCanvasSortOrder)
         .Operation("ReSetCanvasSortOrder", &GameController::ReSetCanvasSortOrder)
         .Operation("SetPlayer_PositionAndRotation", &GameController::SetPlayer_PositionAndRotation)
@@ -446,9 +449,11 @@ void GameController::Register(Registry& r) {
         .Operation("SetPlayerMinmap", &GameController::SetPlayerMinmap)
         .Operation("SetTruckMinimap", &GameController::SetTruckMinimap)
         .Operation("SetMinmapRoutesDestinationPoint", &GameController::SetMinmapRoutesDestinationPoint)
+        .CheckInScene(&CheckRouteDestination, "a place in the world of the same level")
         .Operation("BusStop", &GameController::BusStop)
         .Operation("SetTrailerTransform", &GameController::SetTrailerTransform)
         .Operation("SpwanTrailer", &GameController::SpwanTrailer)
+        .CheckInScene(&CheckTrailerIndex, "below the trailers count and 4")
         .Operation("SetBlackScreenInOut", &GameController::SetBlackScreenInOut)
         .Operation("ResetTimeScale", &GameController::ResetTimeScale)
         .Operation("Pause", &GameController::Pause)

@@ -11,6 +11,7 @@
 #include "game/level/PlayableDirectorHandler.h"
 #include "game/level/Trailers.h"
 #include "game/level/Tutorial.h"
+#include "game/level/Waypoints.h"
 #include "game/level/maskcontroler.h"
 
 namespace hr {
@@ -28,6 +29,7 @@ void RegisterLevelComponents(Registry& r) {
     CraneLoadSystem::Register(r);
     CraneRepair::Register(r);
     maskcontroler::Register(r);
+    Waypoints::Register(r);
 }
 
 }  // namespace hr

@@ -183,5 +183,19 @@ TEST(ScriptParse, CommandsAddedByOtherLibrariesAreKnown) {
     EXPECT_EQ(ParseOne("tap /A").kind, Kind::Tap);
 }
 
+TEST(ScriptParse, AnAddedCommandThatReadsItsWordsRefusesBadOnesBeforeAnythingRuns) {
+    ScriptCommands::Current().Add(
+        "walk", "walk to PATH", [](const std::vector<std::string>&) { return ScriptOutcome{}; },
+        [](const std::vector<std::string>& args) {
+            return args.size() == 2 && args[0] == "to" ? std::string() : std::string("usage: walk to PATH");
+        });
+    Script script;
+    std::vector<ScriptError> errors;
+    EXPECT_FALSE(ParseScript("walk to /Zone\nwalk /Zone\nrun 1\nwalk to\n", "bot.script", script, errors));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].ToString(), "bot.script:2: error: usage: walk to PATH");
+    EXPECT_EQ(errors[1].ToString(), "bot.script:4: error: usage: walk to PATH");
+}
+
 }  // namespace
 }  // namespace hr

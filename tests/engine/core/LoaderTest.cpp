@@ -249,6 +249,79 @@ TEST_F(Loader, AFieldNamingASceneMustNameOneOfTheBuild) {
         << AllErrors();
 }
 
+// A tank that takes so much and drains into another: what a check across the scene looks at.
+struct Tank : Component {
+    int capacity = 0;
+    Handle<SceneObject> drain;  // an object with a Tank, or none
+    int level = 0;
+    void Fill(int n) { level += n; }
+
+    static bool FitsCapacity(const Tank& t, const ArgValue& arg, LoadContext& ctx) {
+        const int n = std::get<int>(arg);
+        if (n <= t.capacity) return true;
+        return ctx.Error("fills " + std::to_string(n) + " into " + t.Object().Path() + ", which holds " +
+                         std::to_string(t.capacity));
+    }
+    static bool DrainsIntoATank(const Tank& t, LoadContext& ctx) {
+        const SceneObject* d = t.drain.Get();
+        if (!d || d->GetComponent<Tank>()) return true;
+        return ctx.Error(d->Path() + " is not a tank (called from " + ctx.owner->Path() + ")");
+    }
+    static void Register(Registry& r) {
+        r.Component<Tank>("Tank")
+            .Field("capacity", &Tank::capacity)
+            .Field("drain", &Tank::drain)
+            .CheckInScene(&Tank::DrainsIntoATank, "a tank")
+            .Operation("Fill", &Tank::Fill)
+            .CheckInScene(&Tank::FitsCapacity, "within the capacity");
+    }
+};
+
+TEST_F(Loader, ChecksThatLookAcrossTheSceneRunOnceItIsWholeAndNameWhereTheyWereAsked) {
+    Tank::Register(engine.registry);
+    // The tap comes first in the file: when its list is read, the tank's capacity is not set yet.
+    auto scene = [](const char* fill, const char* drain) {
+        return std::string(R"({"objects":[{"name":"Tap","components":[{"type":"Probe","onPing":[
+                   {"target":"/Tap","call":"SetCount","arg":1},{"target":"/Tank","call":"Fill","arg":)") +
+               fill + R"(}]}]},{"name":"Tank","components":[{"type":"Tank","capacity":4,"drain":)" + drain +
+               "}]}]}";
+    };
+    struct Case {
+        const char* what;
+        const char* fill;
+        const char* drain;
+        std::vector<const char*> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a fill the tank takes, read before the tank's capacity", "4", "null", {}},
+        {"too much for the tank",
+         "5",
+         "null",
+         {"scene.json: error: /Tap: Probe.onPing[1].call: fills 5 into /Tank, which holds 4"}},
+        {"a field whose value is not what it must be",
+         "1",
+         R"("/Tap")",
+         {"scene.json: error: /Tank: Tank.drain: /Tap is not a tank (called from /Tank)"}},
+        {"a call with its own error is not checked again",
+         R"("lots")",
+         "null",
+         {"/Tap: Probe.onPing[1].call: expected an int argument, got the string \"lots\""}},
+        {"a field with its own error is not checked again",
+         "1",
+         R"("/Nowhere")",
+         {"/Tank: Tank.drain: no object at '/Nowhere'"}},
+        {"every check is reported", "9", R"("/Tap")", {"fills 9 into /Tank", "/Tap is not a tank"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto loaded = Load(scene(c.fill, c.drain));
+        EXPECT_EQ(loaded != nullptr, c.expected.empty()) << AllErrors();
+        ASSERT_EQ(errors.size(), c.expected.size()) << AllErrors();
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NE(errors[i].ToString().find(c.expected[i]), std::string::npos) << errors[i].ToString();
+    }
+}
+
 // Two lists that must run parallel: what a whole-component check is for.
 class Pairs : public Component {
   public:

@@ -34,6 +34,9 @@ struct Extra : Component {
     std::string note;
     int value = 0;
     void Poke() {}
+    void Set(int v) { value = v; }
+    static bool CheckArgument(const Extra&, const ArgValue&, LoadContext&) { return true; }
+    static bool CheckValue(const Extra&, LoadContext&) { return true; }
 };
 
 struct Unlisted : Component {};
@@ -74,6 +77,26 @@ TEST(Registry, MistakesInRegistrationsAreRecordedAndTheFirstRegistrationStands) 
         {"an empty range",
          [](Registry& r) { r.Component<Extra>("Extra").Field("value", &Extra::value).Range(2, 1); },
          "Range(2, 1) is empty"},
+        {"an argument's check after a field",
+         [](Registry& r) {
+             r.Component<Extra>("Extra")
+                 .Field("value", &Extra::value)
+                 .CheckInScene(&Extra::CheckArgument, "");
+         },
+         "component type 'Extra': CheckInScene(target, arg, ctx) must follow an operation that takes an "
+         "argument"},
+        {"an argument's check on an operation that takes none",
+         [](Registry& r) {
+             r.Component<Extra>("Extra")
+                 .Operation("Poke", &Extra::Poke)
+                 .CheckInScene(&Extra::CheckArgument, "");
+         },
+         "CheckInScene(target, arg, ctx) must follow an operation that takes an argument"},
+        {"a value's check after an operation",
+         [](Registry& r) {
+             r.Component<Extra>("Extra").Operation("Set", &Extra::Set).CheckInScene(&Extra::CheckValue, "");
+         },
+         "component type 'Extra': CheckInScene(component, ctx) must follow a field"},
         {"read-only after an operation",
          [](Registry& r) { r.Component<Extra>("Extra").Operation("Poke", &Extra::Poke).ReadOnly(); },
          "component type 'Extra': ReadOnly() must follow a field"},
