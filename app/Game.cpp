@@ -11,6 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/WallClock.h"
+#include "engine/store/FallbackStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Ui.h"
@@ -75,13 +76,16 @@ std::vector<LoadError> CheckContent(const std::string& contentDir, void (*regist
         errors.push_back({"component registry", "", "", "", e, 0, 0});
     if (!errors.empty()) return errors;
     if (!engine.scenes.Configure(contentDir)) {
-        errors.push_back({contentDir + "/build.json", "", "", "", "cannot read the build list", 0, 0});
+        errors = engine.scenes.LastErrors();
+        if (errors.empty())
+            errors.push_back({contentDir + "/build.json", "", "", "", "cannot read the build list", 0, 0});
         return errors;
     }
     if (engine.scenes.SceneNames().empty())
         errors.push_back({contentDir + "/build.json", "", "", "", "the build list names no scene", 0, 0});
     SceneLoader loader(engine.registry);
     loader.SetContentDir(contentDir);
+    loader.SetSharedDir(DefaultContentDir());
     loader.SetBuildScenes(engine.scenes.SceneNames());
     for (const std::string& name : engine.scenes.SceneNames()) {
         const std::string file = engine.scenes.FileOf(name);
@@ -120,8 +124,8 @@ bool GameSession::Start() {
     // The log and the analytics file live beside the store, so one folder holds a run's traces.
     std::error_code ec;
     fs::create_directories(fs::path(options_.savePath).parent_path(), ec);
-    if (!Log::SetFile((fs::path(options_.savePath).parent_path() / "haulroad.log").string()))
-        Log::Error("cannot open the log file beside " + options_.savePath);
+    const std::string logFile = (fs::path(options_.savePath).parent_path() / "haulroad.log").string();
+    if (!Log::SetFile(logFile)) Log::Error("cannot open the log file " + logFile + "; errors go to stderr");
     Analytics::SetOutputFile((fs::path(options_.savePath).parent_path() / "analytics.jsonl").string());
     if (!OpenSave()) {
         std::fprintf(stderr, "haulroad: %s\n", saveProblem_.c_str());
@@ -130,6 +134,7 @@ bool GameSession::Start() {
     engine_ = std::make_unique<Engine>();
     RegisterAllComponents(engine_->registry);
     KeyBindingsPanel::ApplyStored(engine_->input);  // the player's keys, before the first scene
+    engine_->scenes.SetSharedContent(DefaultContentDir());
     if (!engine_->scenes.Configure(options_.contentDir)) return false;
     const std::string first = options_.scene.empty() ? engine_->scenes.SceneNames().front() : options_.scene;
     if (!engine_->scenes.LoadNow(first)) {
@@ -161,8 +166,12 @@ bool GameSession::OpenSave() {
             Log::Error("session: " + why);
             break;  // the store itself decides below
     }
-    auto store = SqliteStore::Open(options_.savePath);
-    if (!store) {
+    // A file that cannot be opened is shown as it stands (read only, saved once it opens). Only
+    // a file that exists but cannot be read at all would leave made-up progress on screen.
+    auto store = OpenStoreOrMemory(options_.savePath);
+    const auto* fallback = dynamic_cast<const FallbackStore*>(store.get());
+    std::error_code ec;
+    if (fallback && !fallback->ShowsTheFile() && fs::exists(options_.savePath, ec)) {
         saveProblem_ = "Your progress at " + options_.savePath +
                        " cannot be opened (the log beside it says why). This copy will not start, so it "
                        "cannot show or save anything in its place.";

@@ -3,12 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 
 #include "engine/core/Input.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/ScriptCommands.h"
 
 namespace hr {
@@ -17,17 +18,37 @@ namespace {
 using json = nlohmann::json;
 using Kind = ScriptCommand::Kind;
 
+// Far beyond any hand-written script; the bound keeps a mistaken file from filling memory.
+constexpr std::uintmax_t kMaxScriptBytes = 4 << 20;
+
 struct Token {
     enum Type { Word, Quoted, Json } type = Word;
     std::string text;  // unquoted for Quoted, raw for Word and Json
     json value;        // for Json
 };
 
+// A value as an error quotes it: long ones cut (at a character's start), so one line stays readable.
+std::string Shortened(const std::string& text) {
+    if (text.size() <= 60) return text;
+    std::size_t n = 57;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return text.substr(0, n) + "...";
+}
+
 // Splits one line into tokens; stops at a `#` that starts a word. Sets `commentAt` to where
-// the comment starts (or the line's end) so the transcript can echo the command alone.
-bool Tokenize(std::string_view line, std::vector<Token>& out, std::size_t& commentAt, std::string& error) {
+// the comment starts (or the line's end) so the transcript can echo the command alone. On an
+// error `column` (1-based, 0 when the whole line is meant) says where it is.
+bool Tokenize(std::string_view line, std::vector<Token>& out, std::size_t& commentAt, std::string& error,
+              int& column) {
     std::size_t i = 0;
     commentAt = line.size();
+    column = 0;
+    // Every word ends up in a text, a log line or a JSON value, which all take UTF-8 only.
+    if (std::size_t bad = 0; !IsValidUtf8(line, &bad)) {
+        column = static_cast<int>(bad) + 1;
+        error = "the line is not valid UTF-8 text (a script is UTF-8)";
+        return false;
+    }
     while (true) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
         if (i >= line.size()) return true;
@@ -95,10 +116,12 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::size_t& comme
                 error = "value " + t.text + " is not closed";
                 return false;
             }
-            try {
-                t.value = json::parse(t.text);
-            } catch (const json::parse_error&) {
-                error = "value " + t.text + " is not valid JSON";
+            JsonProblem problem;
+            if (!ReadJson(t.text, t.value, problem)) {
+                std::string why = problem.message;
+                if (why.rfind("malformed JSON: ", 0) == 0) why.erase(0, 16);
+                error = "value " + Shortened(t.text) + " is not valid JSON (" + why + ")";
+                column = static_cast<int>(start) + problem.column;
                 return false;
             }
         } else {
@@ -363,7 +386,10 @@ bool ScriptCommand::IsExpectation() const {
 }
 
 std::string ScriptError::ToString() const {
-    return file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": error: " + message;
+    std::string where = file;
+    if (line > 0) where += ":" + std::to_string(line);
+    if (line > 0 && column > 0) where += ":" + std::to_string(column);
+    return where + ": error: " + message;
 }
 
 bool ParseScript(std::string_view text, const std::string& file, Script& out,
@@ -382,8 +408,9 @@ bool ParseScript(std::string_view text, const std::string& file, Script& out,
         std::vector<Token> tokens;
         std::size_t commentAt = 0;
         std::string error;
-        if (!Tokenize(line, tokens, commentAt, error)) {
-            errors.push_back({file, lineNo, error});
+        int column = 0;
+        if (!Tokenize(line, tokens, commentAt, error, column)) {
+            errors.push_back({file, lineNo, error, column});
             continue;
         }
         if (tokens.empty()) continue;
@@ -404,14 +431,30 @@ bool ParseScript(std::string_view text, const std::string& file, Script& out,
 }
 
 bool LoadScript(const std::string& path, Script& out, std::vector<ScriptError>& errors) {
+    // Only a plain file is a script: a folder reads as nothing (a script that passes) and a
+    // device as an endless one.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        errors.push_back({path, 0, "cannot read the script: no such file"});
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        errors.push_back({path, 0, "cannot read the script: it is not a plain file"});
+        return false;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxScriptBytes) {
+        errors.push_back({path, 0, "cannot read the script: it is larger than 4 MiB"});
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
         errors.push_back({path, 0, "cannot read the script"});
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseScript(ss.str(), path, out, errors);
+    return ParseScript(text, path, out, errors);
 }
 
 }  // namespace hr

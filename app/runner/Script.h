@@ -69,7 +69,8 @@ struct ScriptError {
     std::string file;
     int line = 0;
     std::string message;
-    std::string ToString() const;  // "file:line: error: message"
+    int column = 0;                // 1-based, for a mistake inside a line (0: the line as a whole)
+    std::string ToString() const;  // "file:line: error: message" or "file:line:column: error: ..."
 };
 
 /// Parses a whole script; appends every error found (all of them, not just the first). Words

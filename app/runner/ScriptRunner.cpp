@@ -171,12 +171,16 @@ ScriptRunner::Outcome ScriptRunner::Advance(long long frames) {
     // expects after that is checked on the state it quit in.
     const double dt = 1.0 / fps_;
     long long ran = 0;
-    while (ran < frames && !Platform::Current().QuitRequested()) {
+    while (ran < frames && !Platform::Current().QuitRequested() &&
+           (frameBudget_ < 0 || framesRun_ < frameBudget_)) {
         engine_.Frame(dt);
         started_ = true;
         ++ran;
+        ++framesRun_;
     }
     std::string note = std::to_string(ran) + (ran == 1 ? " frame" : " frames");
+    if (ran < frames && frameBudget_ >= 0 && framesRun_ >= frameBudget_)
+        note += " (the frame budget is spent)";
     if (Platform::Current().QuitRequested()) note += quitNoted_ ? " (the game has quit)" : "; the game quit";
     quitNoted_ = quitNoted_ || Platform::Current().QuitRequested();
     return {Result::Done, note};

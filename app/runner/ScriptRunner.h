@@ -32,6 +32,10 @@ class ScriptRunner {
     /// could not be carried out (no such object, an operation that does not fit); that stops the run.
     RunExit Run(const Script& script);
 
+    /// At most `frames` frames in the whole run; later time commands run none (tools that feed
+    /// the runner scripts they did not write, such as the fuzzer, keep every run short).
+    void SetFrameBudget(long long frames) { frameBudget_ = frames; }
+
     int Passed() const { return passed_; }
     int Failed() const { return failed_; }
     /// After kScriptError: "file:line: error: why", for stderr.
@@ -58,6 +62,8 @@ class ScriptRunner {
     const Script* script_ = nullptr;
     bool started_ = false;  // a frame has run
     bool quitNoted_ = false;
+    long long frameBudget_ = -1;  // -1: none
+    long long framesRun_ = 0;
     int passed_ = 0;
     int failed_ = 0;
     std::vector<std::string> failures_;

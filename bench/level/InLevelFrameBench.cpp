@@ -1,4 +1,4 @@
-// One frame of the in-level yard fixture (tests/game/level/inlevel/yard) with everything of this
+// One frame of the in-level yard fixture (tests/game/level/inlevel, scene Yard) with everything of this
 // part busy at once: the door's enter cut-scene running, the crane in the middle of its load
 // cycle (each button tapped as it comes back), the repair control held, the physics step and
 // twenty trigger zones. Every 400 frames, before any of the three can finish, the scene is
@@ -37,8 +37,8 @@ class Yard {
     /// Loads the yard and starts all three; false with the reason when the fixture is not right.
     bool Start(std::string& why) {
         GameManager::SetInstance(std::make_unique<GameManager>());
-        if (!engine_.scenes.Configure(std::string(HR_SOURCE_DIR) + "/tests/game/level/inlevel/yard") ||
-            !engine_.scenes.LoadNow("Gameplay")) {
+        if (!engine_.scenes.Configure(std::string(HR_SOURCE_DIR) + "/tests/game/level/inlevel") ||
+            !engine_.scenes.LoadNow("Yard")) {
             why = "the yard fixture did not load";
             return false;
         }

@@ -17,6 +17,7 @@ namespace {
 struct LogState {
     bool toStderr = true;
     bool keepHistory = false;
+    bool fileFailed = false;  // the log file asked for could not be opened
     std::FILE* file = nullptr;
     std::string path;
     std::uintmax_t fileBytes = 0;
@@ -62,6 +63,7 @@ bool OpenFile(LogState& s) {
     const auto size = fs::file_size(s.path, ec);
     if (!ec && size >= s.rotateBytes) fs::rename(s.path, s.path + ".1", ec);
     s.file = std::fopen(s.path.c_str(), "a");
+    s.fileFailed = s.file == nullptr;
     if (!s.file) return false;
     const auto now = fs::file_size(s.path, ec);
     s.fileBytes = ec ? 0 : now;
@@ -85,7 +87,9 @@ void Log::Write(LogLevel level, std::string_view text) {
         return;
     }
     LogState& s = *state;
-    if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
+    // With no log file to go to, an error must still reach someone.
+    if (s.toStderr || (s.fileFailed && level == LogLevel::Error))
+        std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
     if (s.file) {
         WriteToFile(s, Now() + " [" + tag + "] " + std::string(text) + "\n");
         RotateIfFull(s);
@@ -99,6 +103,7 @@ bool Log::SetFile(const std::string& path, std::uintmax_t rotateBytes) {
     LogState& s = *state;
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
+    s.fileFailed = false;
     s.path = path;
     s.rotateBytes = rotateBytes;
     if (path.empty()) return true;

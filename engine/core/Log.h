@@ -31,7 +31,8 @@ class Log {
     /// A file past this many bytes is rotated (see above).
     static constexpr std::uintmax_t kRotateBytes = 1 << 20;
     /// Appends every later line to `path` (the directory must exist), after a separator line
-    /// that starts the run. Empty path closes the file.
+    /// that starts the run. Empty path closes the file. When it cannot be opened, error lines go
+    /// to stderr even where stderr is silenced.
     static bool SetFile(const std::string& path, std::uintmax_t rotateBytes = kRotateBytes);
     /// Lines go to stderr unless silenced (tests and the runner's quiet mode).
     static void SetStderr(bool on);

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <variant>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Registry.h"
 
 namespace hr {
@@ -37,6 +37,7 @@ struct Place {
     std::string parentPath;  // "" for scene roots
     SceneObject* parent = nullptr;
     SceneObject* instanceRoot = nullptr;
+    int depth = 0;  // how many objects lie above what is built here
 };
 
 // An override key "Label/Text#2.onClick[0].arg": object path in the instance, component type
@@ -87,47 +88,77 @@ bool ParseOverrideKey(const std::string& key, OverrideKey& k) {
     return true;
 }
 
+std::string Mebibytes(std::uintmax_t bytes) {
+    return std::to_string(bytes >> 20) + " MiB";
+}
+
+// Whether `path` lies inside `root` (both already free of symlinks and dots).
+bool Inside(const fs::path& path, const fs::path& root) {
+    auto p = path.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++p) {
+        if (r->empty()) continue;  // a trailing separator
+        if (p == path.end() || *p != *r) return false;
+    }
+    return true;
+}
+
 class Builder {
   public:
     Builder(const Registry& r, std::vector<LoadError>& errors, const std::string& contentDir,
-            const std::vector<std::string>* buildScenes)
-        : registry_(r), errors_(errors), ctx_(r, errors), contentDir_(contentDir), buildScenes_(buildScenes) {
+            const std::string& sharedDir, const std::vector<std::string>* buildScenes)
+        : registry_(r),
+          errors_(errors),
+          ctx_(r, errors),
+          contentDir_(contentDir),
+          sharedDir_(sharedDir),
+          buildScenes_(buildScenes) {
         ctx_.contentDir = contentDir;
     }
 
-    bool ReadFile(const std::string& file, json& out) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            errors_.push_back({file, "", "", "", "cannot open the file", 0, 0});
-            return false;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return Parse(ss.str(), file, out);
+    /// The folder every file the content names must resolve into: the content folder, or the
+    /// scene file's own folder when none is set.
+    void SetRoot(const std::string& sceneFile) {
+        std::error_code ec;
+        const fs::path dir = !contentDir_.empty()                        ? fs::path(contentDir_)
+                             : fs::path(sceneFile).parent_path().empty() ? fs::path(".")
+                                                                         : fs::path(sceneFile).parent_path();
+        root_ = fs::canonical(dir, ec);
+        rootShown_ = dir.string();
+        if (!sharedDir_.empty()) shared_ = fs::canonical(sharedDir_, ec);
+        // A scene file that a program opens by a path outside the content folder (a test's own
+        // scene over the game's prefabs) is its own choice; what that file names is held to the
+        // rule like any other. One that lies in the folder must really be there.
+        const fs::path here = fs::absolute(sceneFile, ec).lexically_normal();
+        const fs::path folder = fs::absolute(dir, ec).lexically_normal();
+        sceneChosen_ = !contentDir_.empty() && !Inside(here, folder);
     }
 
-    bool Parse(const std::string& text, const std::string& file, json& out) {
-        try {
-            out = json::parse(text);
-            return true;
-        } catch (const json::parse_error& e) {
-            // Turn the byte offset into line:column, the way an editor shows it.
-            int line = 1, col = 1;
-            const std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-            for (std::size_t i = 0; i < end; ++i) {
-                if (text[i] == '\n') {
-                    ++line;
-                    col = 1;
-                } else {
-                    ++col;
-                }
+    /// Reads the scene file itself: it too must be a regular file inside the root, unless the
+    /// program chose it from elsewhere.
+    bool ReadScene(const std::string& file, json& out) {
+        std::string real;
+        if (sceneChosen_) {
+            std::error_code ec;
+            real = fs::canonical(file, ec).string();
+            if (ec) {
+                errors_.push_back({file, "", "", "", "cannot open the file", 0, 0});
+                return false;
             }
-            std::string msg = e.what();
-            if (auto p = msg.find("parse error"); p != std::string::npos) msg = msg.substr(p);
-            errors_.push_back({file, "", "", "", "malformed JSON: " + msg, line, col});
+        } else if (!Resolve(file, file, file, "", "", real)) {
             return false;
         }
+        return ReadFile(file, real, out);
     }
+
+    bool Parse(std::string_view text, const std::string& file, json& out) {
+        JsonProblem problem;
+        if (ReadJson(text, out, problem)) return true;
+        errors_.push_back({file, "", "", "", problem.message, problem.line, problem.column});
+        return false;
+    }
+
+    /// True once the expansion hit one of its bounds: nothing more is built, and the scene fails.
+    bool Stopped() const { return stopped_; }
 
     /// Builds the objects of a list (with includes spliced in) under `at.parent`, or as scene roots.
     void BuildList(const json& list, const Place& at, Scene& scene) {
@@ -139,6 +170,7 @@ class Builder {
     /// object is the root of a prefab instance.
     SceneObject* BuildObject(const json& o, const Place& place, Scene& scene,
                              const std::string* rename = nullptr, bool instanceRoot = false) {
+        if (stopped_) return nullptr;
         if (!o.is_object()) {
             errors_.push_back({place.file, place.parentPath.empty() ? "/" : place.parentPath, "", "",
                                "expected an object, got " + JsonKind(o)});
@@ -164,6 +196,14 @@ class Builder {
             err("name", "an object needs a non-empty name without '/'");
         else
             name = o["name"].get<std::string>();
+        if (place.depth >= SceneLimits::kMaxObjectDepth)
+            return Stop(place.file, at,
+                        "objects nest deeper than " + std::to_string(SceneLimits::kMaxObjectDepth) +
+                            " levels (counting those of included files and prefabs)");
+        if (++objects_ > SceneLimits::kMaxObjects)
+            return Stop(place.file, at,
+                        "the scene has more than " + std::to_string(SceneLimits::kMaxObjects) +
+                            " objects once its includes and prefabs are expanded");
         auto obj = std::make_unique<SceneObject>(name);
         for (auto it = o.begin(); it != o.end(); ++it) {
             const std::string& k = it.key();
@@ -188,7 +228,7 @@ class Builder {
             if (!ch.is_array())
                 err("children", "expected a list of objects");
             else
-                BuildList(ch, Place{place.file, at, self, root}, scene);
+                BuildList(ch, Place{place.file, at, self, root, place.depth + 1}, scene);
         }
         return self;
     }
@@ -200,15 +240,15 @@ class Builder {
                                "expected { \"include\": \"relative/path.json\" } and nothing else"});
             return;
         }
-        const fs::path target =
-            (fs::path(place.file).parent_path() / o["include"].get<std::string>()).lexically_normal();
-        const std::string t = target.string();
-        if (InCycle(t, place.file, where, "include")) return;
-        auto doc = std::make_unique<json>();
-        if (!ReadFile(t, *doc)) return;
-        const json& d = *docs_.emplace_back(std::move(doc));
-        includeStack_.push_back(t);
-        const Place inner{t, place.parentPath, place.parent, place.instanceRoot};
+        const std::string named = o["include"].get<std::string>();
+        const std::string t = (fs::path(place.file).parent_path() / named).lexically_normal().string();
+        std::string real;
+        if (!Enter(named, t, place.file, where, "include", real)) return;
+        const json* doc = Document(t, real);
+        if (!doc) return;
+        const json& d = *doc;
+        includeStack_.push_back(real);
+        const Place inner{t, place.parentPath, place.parent, place.instanceRoot, place.depth};
         if (d.is_object() && d.contains("objects") && d.size() == 1) {
             if (d["objects"].is_array())
                 BuildList(d["objects"], inner, scene);
@@ -253,8 +293,9 @@ class Builder {
         if (set && !set->is_object())
             return err("set", "expected { \"Object/Path/Type.field\": value, ... }, got " + JsonKind(*set));
         const std::string t = (fs::path(contentDir_) / rel).lexically_normal().string();
-        if (InCycle(t, place.file, where, "instance")) return nullptr;
-        const json* doc = Prefab(t);
+        std::string real;
+        if (!Enter(rel, t, place.file, where, "instance", real)) return nullptr;
+        const json* doc = Document(t, real);
         if (!doc) return nullptr;
         if (!doc->is_object() || doc->contains("objects") || doc->contains("include") ||
             doc->contains("instance")) {
@@ -267,9 +308,10 @@ class Builder {
             return err("name", "the prefab's root has no name; give the instance one");
         if (name.empty()) name = (*doc)["name"].get<std::string>();
         const std::size_t firstPending = pending_.size();
-        includeStack_.push_back(t);
-        SceneObject* root = BuildObject(*doc, Place{t, place.parentPath, place.parent, place.instanceRoot},
-                                        scene, &name, true);
+        includeStack_.push_back(real);
+        SceneObject* root =
+            BuildObject(*doc, Place{t, place.parentPath, place.parent, place.instanceRoot, place.depth},
+                        scene, &name, true);
         includeStack_.pop_back();
         if (!root || !keysOk) return root;
         const std::string at = place.parentPath + "/" + name;
@@ -296,6 +338,12 @@ class Builder {
             errors_.push_back({file, at, type, "",
                                t ? "'" + type + "' is a base type; place a type that derives from it"
                                  : "unknown component type '" + type + "'"});
+            return;
+        }
+        if (++components_ > SceneLimits::kMaxComponents) {
+            Stop(file, at,
+                 "the scene has more than " + std::to_string(SceneLimits::kMaxComponents) +
+                     " components once its includes and prefabs are expanded");
             return;
         }
         std::unique_ptr<Component> comp = t->create();
@@ -379,10 +427,14 @@ class Builder {
             if (FieldCodec<Vec2>::Read(v, p, ctx_))
                 (k == "position" ? obj.transform.localPosition : obj.transform.localScale) = p;
         } else if (k == "rotation") {
-            if (v.is_number())
-                obj.transform.localRotation = v.get<float>();
-            else
+            ctx_.file = place.file;
+            ctx_.object = at;
+            ctx_.component.clear();
+            ctx_.field = k;
+            if (!v.is_number())
                 err("rotation", "expected a number of degrees");
+            else
+                ReadReal(v, obj.transform.localRotation, ctx_);
         } else if (k == "persistent") {
             if (!v.is_boolean())
                 err("persistent", "expected true or false");
@@ -396,23 +448,105 @@ class Builder {
         return true;
     }
 
-    bool InCycle(const std::string& target, const std::string& file, const std::string& where,
-                 const char* key) {
-        for (const std::string& open : includeStack_)
-            if (open == target) {
-                errors_.push_back(
-                    {file, where, "", key, std::string(key) + " cycle: '" + target + "' includes itself"});
-                return true;
-            }
-        return false;
+    /// Records the error of a bound reached and stops the expansion; nullptr for the caller.
+    SceneObject* Stop(const std::string& file, const std::string& where, std::string message) {
+        if (!stopped_) errors_.push_back({file, where, "", "", std::move(message)});
+        stopped_ = true;
+        return nullptr;
     }
 
-    /// A prefab's document, read once however often it is placed; nullptr when it cannot be read.
-    const json* Prefab(const std::string& file) {
-        if (auto it = prefabs_.find(file); it != prefabs_.end()) return it->second;
+    /// Resolves `shown` (the file the content names as `named`, joined to where it is named) to
+    /// its real path, which must lie inside the root. `namedIn`, `where` and `key` say where the
+    /// name is written.
+    bool Resolve(const std::string& named, const std::string& shown, const std::string& namedIn,
+                 const std::string& where, const std::string& key, std::string& real) {
+        std::error_code ec;
+        const fs::path path = fs::canonical(shown, ec);
+        if (ec) {
+            errors_.push_back({shown, "", "", "", "cannot open the file", 0, 0});
+            return false;
+        }
+        const bool inShared = !shared_.empty() && Inside(path, shared_);
+        if ((root_.empty() || !Inside(path, root_)) && !inShared) {
+            errors_.push_back({namedIn, where, "", key,
+                               "'" + named + "' is outside the content folder " + rootShown_ +
+                                   (path.string() != named ? " (it leads to " + path.string() + ")" : "")});
+            return false;
+        }
+        real = path.string();
+        return true;
+    }
+
+    /// The checks before a file is spliced in by `key` (include or instance): a bound on how many
+    /// and how deep, the file inside the root, and no cycle (by real path, so a symlink loop is
+    /// one too).
+    bool Enter(const std::string& named, const std::string& shown, const std::string& file,
+               const std::string& where, const char* key, std::string& real) {
+        if (stopped_) return false;
+        if (++placements_ > SceneLimits::kMaxPlacements) {
+            Stop(file, where,
+                 "the scene expands more than " + std::to_string(SceneLimits::kMaxPlacements) +
+                     " includes and prefab instances");
+            return false;
+        }
+        if (includeStack_.size() >= static_cast<std::size_t>(SceneLimits::kMaxFileDepth)) {
+            Stop(file, where,
+                 "files include one another (or place prefabs) more than " +
+                     std::to_string(SceneLimits::kMaxFileDepth) + " deep");
+            return false;
+        }
+        if (fs::path(named).is_absolute()) {
+            errors_.push_back({file, where, "", key,
+                               "'" + named + "' is an absolute path; name a file inside the content folder"});
+            return false;
+        }
+        if (!Resolve(named, shown, file, where, key, real)) return false;
+        for (const std::string& open : includeStack_)
+            if (open == real) {
+                errors_.push_back(
+                    {file, where, "", key, std::string(key) + " cycle: '" + shown + "' includes itself"});
+                return false;
+            }
+        return true;
+    }
+
+    /// Reads a regular file of at most the bound's size and parses it.
+    bool ReadFile(const std::string& shown, const std::string& real, json& out) {
+        std::error_code ec;
+        if (!fs::is_regular_file(real, ec)) {
+            errors_.push_back(
+                {shown, "", "", "", "not a regular file (a scene is read from plain files only)"});
+            return false;
+        }
+        const std::uintmax_t size = fs::file_size(real, ec);
+        if (ec || size > SceneLimits::kMaxFileBytes) {
+            errors_.push_back(
+                {shown, "", "", "",
+                 ec ? "cannot read the file" : "larger than " + Mebibytes(SceneLimits::kMaxFileBytes)});
+            return false;
+        }
+        bytes_ += size;
+        if (bytes_ > SceneLimits::kMaxSceneBytes) {
+            Stop(shown, "", "the scene's files come to more than " + Mebibytes(SceneLimits::kMaxSceneBytes));
+            return false;
+        }
+        std::ifstream in(real, std::ios::binary);
+        std::string text(static_cast<std::size_t>(size), '\0');
+        // A file that grew since its size was read is cut at that size; it fails as malformed.
+        if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
+            errors_.push_back({shown, "", "", "", "cannot open the file", 0, 0});
+            return false;
+        }
+        return Parse(text, shown, out);
+    }
+
+    /// A file's document, read once however often it is included or placed; nullptr when it
+    /// cannot be read.
+    const json* Document(const std::string& shown, const std::string& real) {
+        if (auto it = documents_.find(real); it != documents_.end()) return it->second;
         auto doc = std::make_unique<json>();
-        const json* d = ReadFile(file, *doc) ? docs_.emplace_back(std::move(doc)).get() : nullptr;
-        prefabs_[file] = d;
+        const json* d = ReadFile(shown, real, *doc) ? docs_.emplace_back(std::move(doc)).get() : nullptr;
+        documents_[real] = d;
         return d;
     }
 
@@ -575,19 +709,29 @@ class Builder {
     std::vector<LoadError>& errors_;
     LoadContext ctx_;
     const std::string& contentDir_;
+    const std::string& sharedDir_;
     const std::vector<std::string>* buildScenes_;
     std::vector<PendingFields> pending_;
-    std::vector<std::string> includeStack_;
-    std::map<std::string, const json*> prefabs_;
+    std::vector<std::string> includeStack_;  // real paths of the files being spliced in
+    std::map<std::string, const json*> documents_;
+    fs::path root_;
+    fs::path shared_;  // the game's own content, which files may lie in too
+    std::string rootShown_;
+    bool sceneChosen_ = false;
+    std::size_t objects_ = 0, components_ = 0, placements_ = 0;
+    std::uintmax_t bytes_ = 0;
+    bool stopped_ = false;
 };
 
 std::unique_ptr<Scene> Load(const Registry& registry, const std::string* text, const std::string& file,
                             const std::string& name, std::vector<LoadError>& errors, const Scene* persistent,
-                            const std::string& contentDir, const std::vector<std::string>* buildScenes) {
+                            const std::string& contentDir, const std::string& sharedDir,
+                            const std::vector<std::string>* buildScenes) {
     const std::size_t before = errors.size();
-    Builder b(registry, errors, contentDir, buildScenes);
+    Builder b(registry, errors, contentDir, sharedDir, buildScenes);
+    b.SetRoot(file);
     auto doc = std::make_unique<json>();
-    const bool parsed = text ? b.Parse(*text, file, *doc) : b.ReadFile(file, *doc);
+    const bool parsed = text ? b.Parse(*text, file, *doc) : b.ReadScene(file, *doc);
     if (!parsed) return nullptr;
     const json& d = *b.docs_.emplace_back(std::move(doc));
     auto scene = std::make_unique<Scene>(name);
@@ -597,7 +741,8 @@ std::unique_ptr<Scene> Load(const Registry& registry, const std::string* text, c
     }
     for (auto it = d.begin(); it != d.end(); ++it)
         if (it.key() != "objects") errors.push_back({file, "", "", it.key(), "unknown key in a scene file"});
-    b.BuildList(d["objects"], Place{file, "", nullptr, nullptr}, *scene);
+    b.BuildList(d["objects"], Place{file, "", nullptr, nullptr, 0}, *scene);
+    if (b.Stopped()) return nullptr;
     b.Context().scene = scene.get();
     b.Context().persistent = persistent;
     b.ApplyFields();
@@ -610,14 +755,14 @@ std::unique_ptr<Scene> Load(const Registry& registry, const std::string* text, c
 
 std::unique_ptr<Scene> SceneLoader::LoadFile(const std::string& file, const std::string& name,
                                              std::vector<LoadError>& errors, const Scene* persistent) const {
-    return Load(registry_, nullptr, file, name, errors, persistent, contentDir_,
+    return Load(registry_, nullptr, file, name, errors, persistent, contentDir_, sharedDir_,
                 checkScenes_ ? &buildScenes_ : nullptr);
 }
 
 std::unique_ptr<Scene> SceneLoader::LoadText(const std::string& text, const std::string& file,
                                              const std::string& name, std::vector<LoadError>& errors,
                                              const Scene* persistent) const {
-    return Load(registry_, &text, file, name, errors, persistent, contentDir_,
+    return Load(registry_, &text, file, name, errors, persistent, contentDir_, sharedDir_,
                 checkScenes_ ? &buildScenes_ : nullptr);
 }
 

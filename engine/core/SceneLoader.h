@@ -14,6 +14,12 @@
 //                   (a prefab: a file holding one OBJECT, relative to the content folder, placed
 //                   with its root renamed and moved and chosen fields overridden; "./Label" in
 //                   its paths starts at the innermost instance's root)
+//
+// Every file the content names (the scene itself, includes, prefabs) must be a regular file
+// inside the content folder once symlinks are followed, and what one scene expands to is
+// bounded (SceneLimits), so that no content can make a load run without end or leave its folder.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,12 +31,28 @@ namespace hr {
 
 class Registry;
 
+/// What one scene may expand to, counting every include and prefab instance. Each is far above
+/// real content (a level nests a dozen objects deep, a scene has some thousands of objects); a
+/// load that reaches one stops with one error naming it.
+struct SceneLimits {
+    static constexpr int kMaxObjectDepth = 100;                 // objects inside objects, across files
+    static constexpr int kMaxFileDepth = 16;                    // files spliced into files
+    static constexpr std::size_t kMaxObjects = 100'000;         // objects in the whole scene
+    static constexpr std::size_t kMaxComponents = 200'000;      // components in the whole scene
+    static constexpr std::size_t kMaxPlacements = 10'000;       // includes and instances expanded
+    static constexpr std::uintmax_t kMaxFileBytes = 4 << 20;    // one file
+    static constexpr std::uintmax_t kMaxSceneBytes = 64 << 20;  // every file of a scene together
+};
+
 class SceneLoader {
   public:
     explicit SceneLoader(const Registry& registry) : registry_(registry) {}
 
     /// The content folder, where prefab instances find their files ("prefabs/LevelCard.json").
     void SetContentDir(std::string dir) { contentDir_ = std::move(dir); }
+    /// The game's own content folder, which files may also lie in: a small content folder (a
+    /// test's fixture, say) may link to its prefabs, pictures and sounds. Anywhere else is refused.
+    void SetSharedDir(std::string dir) { sharedDir_ = std::move(dir); }
     /// The scenes of the build: every field that names a scene must name one of them (its
     /// default included). Not checked when no list is given.
     void SetBuildScenes(std::vector<std::string> names) {
@@ -49,6 +71,7 @@ class SceneLoader {
   private:
     const Registry& registry_;
     std::string contentDir_;
+    std::string sharedDir_;
     std::vector<std::string> buildScenes_;
     bool checkScenes_ = false;
 };

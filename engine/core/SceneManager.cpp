@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/SceneLoader.h"
@@ -28,24 +29,50 @@ void SceneManager::Shutdown() {
     persistent_.reset();
 }
 
+namespace {
+// A scene's name becomes a file name under scenes/: it may not climb out of that folder.
+bool PlainSceneName(const std::string& name) {
+    if (name.empty() || name[0] == '.') return false;
+    for (const char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+}  // namespace
+
 bool SceneManager::Configure(const std::string& contentDir) {
     contentDir_ = contentDir;
     scenes_.clear();
+    lastErrors_.clear();
     const std::string buildFile = contentDir + "/build.json";
-    std::ifstream in(buildFile);
-    if (!in) {
-        Log::Error(buildFile + ": cannot open the build list");
+    auto fail = [&](std::string message, int line = 0, int column = 0) {
+        LoadError e{buildFile, "", "", "", std::move(message), line, column};
+        Log::Error(e.ToString());
+        lastErrors_.push_back(std::move(e));
+        scenes_.clear();
         return false;
-    }
-    try {
-        const json j = json::parse(in);
-        for (const auto& n : j.at("scenes")) {
-            const std::string name = n.get<std::string>();
-            scenes_.emplace_back(name, contentDir + "/scenes/" + name + ".json");
-        }
-    } catch (const json::exception& e) {
-        Log::Error(buildFile + ": expected { \"scenes\": [\"Name\", ...] }: " + e.what());
-        return false;
+    };
+    // A short list: anything but a small plain file is not one.
+    constexpr std::uintmax_t kMaxBytes = 1 << 20;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(buildFile, ec) ||
+        std::filesystem::file_size(buildFile, ec) > kMaxBytes)
+        return fail("cannot open the build list (a plain file of at most 1 MiB)");
+    std::ifstream in(buildFile, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in) return fail("cannot open the build list");
+    json j;
+    JsonProblem problem;
+    if (!ReadJson(text, j, problem)) return fail(problem.message, problem.line, problem.column);
+    const char* shape = "expected { \"scenes\": [\"Name\", ...] }";
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) return fail(shape);
+    for (const json& n : j["scenes"]) {
+        if (!n.is_string()) return fail(shape);
+        const std::string name = n.get<std::string>();
+        if (!PlainSceneName(name))
+            return fail("scene name '" + name +
+                        "' is not a plain name (no '/', '\\' or control characters, not starting with "
+                        "'.'): scenes are files of the scenes folder");
+        scenes_.emplace_back(name, contentDir + "/scenes/" + name + ".json");
     }
     return true;
 }
@@ -70,6 +97,7 @@ std::unique_ptr<Scene> SceneManager::Build(std::string_view name) {
     lastErrors_.clear();
     SceneLoader loader(registry_);
     loader.SetContentDir(contentDir_);
+    loader.SetSharedDir(sharedDir_);
     loader.SetBuildScenes(SceneNames());
     auto scene = loader.LoadFile(FileOf(name), std::string(name), lastErrors_, persistent_.get());
     for (const LoadError& e : lastErrors_) Log::Error(e.ToString());

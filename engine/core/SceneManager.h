@@ -47,6 +47,10 @@ class SceneManager {
     /// Uses an explicit list (tests): name -> file.
     void ConfigureScenes(std::vector<std::pair<std::string, std::string>> scenes);
     const std::string& ContentDir() const { return contentDir_; }
+    /// The game's own content folder, which a small content folder may link into (see
+    /// SceneLoader::SetSharedDir).
+    void SetSharedContent(std::string dir) { sharedDir_ = std::move(dir); }
+    const std::string& SharedContent() const { return sharedDir_; }
     std::vector<std::string> SceneNames() const;
     std::string FileOf(std::string_view name) const;
     bool Has(std::string_view name) const { return !FileOf(name).empty(); }
@@ -81,6 +85,7 @@ class SceneManager {
 
     const Registry& registry_;
     std::string contentDir_;
+    std::string sharedDir_;
     std::vector<std::pair<std::string, std::string>> scenes_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

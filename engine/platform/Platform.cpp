@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -18,7 +20,41 @@ Platform& Platform::Current() {
     return SessionContext::Current().Get<Platform>();
 }
 
+std::string Platform::RefusedURL(const std::string& url) {
+    // The address reaches xdg-open as one argument; these rules keep it from reading as one of
+    // xdg-open's options or opening anything but a web page (a file, a program's scheme).
+    if (url.empty()) return "it is empty";
+    if (url[0] == '-') return "it starts with '-'";
+    for (const char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) return "it holds a control character";
+        if (c == ' ') return "it holds a space";
+    }
+    const auto colon = url.find(':');
+    std::string scheme = colon == std::string::npos ? "" : url.substr(0, colon);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if ((scheme != "http" && scheme != "https") || url.compare(colon + 1, 2, "//") != 0)
+        return "only http:// and https:// addresses are opened";
+    return "";
+}
+
 void Platform::OpenURL(const std::string& url) {
+    if (const std::string why = RefusedURL(url); !why.empty()) {
+        // Quoted as JSON would be, so a control character shows as an escape, not as itself.
+        std::string shown;
+        for (const char c : url) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u < 0x20 || u == 0x7f) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02x", u);
+                shown += hex;
+            } else {
+                shown += c;
+            }
+        }
+        Log::Error("open url: refused \"" + shown + "\" (" + why + ")");
+        return;
+    }
     openedUrls_.push_back(url);
     Log::Info("open url: " + url);
     if (headless) return;

@@ -18,8 +18,12 @@ class Platform {
     std::string applicationIdentifier = "com.haulroad.game";
 
     /// Opens `url` in the desktop's browser (xdg-open, spawned with an argument vector, never a
-    /// shell). Headless: only recorded. Every address is recorded either way.
+    /// shell). Headless: only recorded. Every address opened is recorded either way. Only http
+    /// and https addresses are opened: one with another scheme, a leading '-', a space or a
+    /// control character is refused, logged as an error and not recorded.
     void OpenURL(const std::string& url);
+    /// Why `url` would be refused, or empty when it would be opened.
+    static std::string RefusedURL(const std::string& url);
     const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
     bool headless = true;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/FallbackStore.h"
 
 namespace hr {
 namespace {
@@ -116,9 +117,45 @@ Opened CheckShape(sqlite3* db, std::string* reason) {
     return Opened::Ok;
 }
 
+// A key -> value row of the table, as read back from a file.
+using Rows = std::vector<std::pair<std::string, std::int32_t>>;
+
+// Every row of the progress table that can still be read: a pass in the table's order, then one
+// backwards that reaches the rows behind a damaged page. The first value read for a key wins;
+// values that are not 32-bit whole numbers are left behind. False when the table could not be
+// read at all.
+bool ReadRows(sqlite3* db, Rows& rows) {
+    std::unordered_set<std::string> seen;
+    bool readable = false;
+    for (const char* sql : {"SELECT key, value FROM progress ORDER BY rowid",
+                            "SELECT key, value FROM progress ORDER BY rowid DESC"}) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            continue;
+        }
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT || sqlite3_column_type(stmt, 1) != SQLITE_INTEGER)
+                continue;
+            const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+                continue;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+            if (seen.insert(key).second) rows.emplace_back(std::move(key), static_cast<std::int32_t>(v));
+        }
+        readable = readable || rc == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+    }
+    return readable;
+}
+
 // Opens `path` and makes it ready for use: checked, in WAL mode, table present. On anything but
-// Ok the connection is closed and `reason` says why.
-Opened TryOpen(const std::string& path, sqlite3** out, std::string* reason) {
+// Ok the connection is closed and `reason` says why; for a damaged file `salvage` (if given) gets
+// the rows that could still be read from it first.
+Opened OpenChecked(const std::string& path, int busyTimeoutMs, sqlite3** out, std::string* reason,
+                   Rows* salvage) {
     *out = nullptr;
     sqlite3* db = nullptr;
     // One connection, used from the main thread only: no mutex needed.
@@ -130,6 +167,9 @@ Opened TryOpen(const std::string& path, sqlite3** out, std::string* reason) {
         return why;
     };
     if (rc != SQLITE_OK) return fail(Opened::Failed, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    // Another program reading the file (a backup, the sqlite3 shell) holds it for a moment: wait
+    // that long rather than give up at once.
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     // Until the file is known to be ours, closing must not fold its log into it or delete the
     // log: a file that gets moved aside goes exactly as the player had it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -142,11 +182,18 @@ Opened TryOpen(const std::string& path, sqlite3** out, std::string* reason) {
     // or truncated file before the game reads half its progress from it.
     std::vector<std::string> check;
     rc = Query(db, "PRAGMA quick_check", &check);
-    if ((rc & 0xff) == SQLITE_BUSY)
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return fail(Opened::Failed, "it is in use by another program or copy of the game");
-    if (rc != SQLITE_OK) return fail(IsDamage(rc) ? Opened::NotAStore : Opened::Failed, sqlite3_errmsg(db));
-    if (check.size() != 1 || check[0] != "ok")
+    if (rc != SQLITE_OK) {
+        if (!IsDamage(rc)) return fail(Opened::Failed, sqlite3_errmsg(db));
+        if (salvage) ReadRows(db, *salvage);
+        return fail(Opened::NotAStore, sqlite3_errmsg(db));
+    }
+    if (check.size() != 1 || check[0] != "ok") {
+        if (salvage) ReadRows(db, *salvage);
         return fail(Opened::NotAStore, "damaged: " + FirstFinding(check));
+    }
 
     Opened shape = CheckShape(db, reason);
     if (shape != Opened::Ok) return fail(shape, *reason);
@@ -158,13 +205,37 @@ Opened TryOpen(const std::string& path, sqlite3** out, std::string* reason) {
     rc = Query(db, "PRAGMA journal_mode=WAL", &mode);
     if (rc != SQLITE_OK) return fail(Opened::Failed, sqlite3_errmsg(db));
     if (mode.empty() || mode[0] != "wal") return fail(Opened::Failed, "cannot switch to write-ahead logging");
-    // NORMAL: a commit is written to the log at once and synced at checkpoints; that survives a
-    // killed process, which is the crash that matters here.
+    // NORMAL: a commit is in the write-ahead log, in the operating system's hands, before the
+    // call returns, and the log is synced to the disk at each checkpoint. A killed or crashed
+    // process therefore loses nothing it was told was saved; a power cut or a crash of the
+    // whole system may lose the commits since the last checkpoint (the last moments of play),
+    // never the file's consistency. A full sync on every commit would cost each write an fsync.
     rc = Query(db, "PRAGMA synchronous=NORMAL", nullptr);
     if (rc == SQLITE_OK) rc = Query(db, kCreateTable, nullptr);
     if (rc != SQLITE_OK) return fail(Opened::Failed, sqlite3_errmsg(db));
     *out = db;
     return Opened::Ok;
+}
+
+// Reads what a file holds without opening it as the store: read-only, sharing it with whoever
+// holds it, never waiting. False when the table could not be read (the file is locked by a
+// writer or is not a store); a file that does not exist holds nothing, which is known.
+bool ReadFileRows(const std::string& path, Rows& rows, bool shareable) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return !ec;
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_NOMUTEX | (shareable ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A moved-aside file is ours alone: holding it exclusively reads its log without a shared
+    // index file beside it.
+    if (!shareable) Query(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr);
+    const bool readable = ReadRows(db, rows);
+    sqlite3_close(db);
+    return readable;
 }
 
 std::string Timestamp() {
@@ -177,8 +248,10 @@ std::string Timestamp() {
 }
 
 // SQLite finds a database's journal by its name, so each companion follows the file: a stale
-// journal left beside the fresh store would be replayed into it.
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+// journal left beside the fresh store would be replayed into it. They move before the file, the
+// write-ahead log first: a kill half-way then leaves the player's file without its log, never a
+// log beside a file it does not belong to, and the next start finishes the move.
+constexpr const char* kCompanions[] = {"-wal", "-journal", "-shm"};
 
 bool AnyExists(const std::string& base) {
     std::error_code ec;
@@ -188,73 +261,126 @@ bool AnyExists(const std::string& base) {
     return false;
 }
 
+// Moves `path` and what companions it has to `target`, companions first. Empty when all moved;
+// else what went wrong.
+std::string MoveTo(const std::string& path, const std::string& target) {
+    std::error_code ec;
+    for (const char* c : kCompanions) {
+        if (!fs::exists(path + c, ec)) continue;
+        fs::rename(path + c, target + c, ec);
+        if (ec) return "could not move " + path + c + " to " + target + c + ": " + ec.message();
+    }
+    fs::rename(path, target, ec);
+    if (ec) return "could not move it to " + target + ": " + ec.message();
+    return "";
+}
+
 // Moves `path` and its companions to a name no earlier moved-aside file has; empty on failure.
 std::string MoveAside(const std::string& path, std::string* error) {
     const std::string base = path + ".corrupt-" + Timestamp();
     std::string target = base;
     for (int n = 2; AnyExists(target); ++n) target = base + "-" + std::to_string(n);
+    *error = MoveTo(path, target);
+    return error->empty() ? target : "";
+}
 
+// A move aside that a kill cut short: a moved companion whose file stayed behind at `path`.
+// Returns the name the file was going to, or empty when there is none.
+std::string InterruptedMove(const std::string& path) {
     std::error_code ec;
-    fs::rename(path, target, ec);
-    if (ec) {
-        *error = ec.message();
-        return "";
-    }
-    for (const char* c : kCompanions) {
-        if (!fs::exists(path + c, ec)) continue;
-        fs::rename(path + c, target + c, ec);
-        if (ec) {
-            *error = "moved the file to " + target + " but not " + path + c + ": " + ec.message();
-            return "";
+    if (!fs::is_regular_file(path, ec)) return "";
+    const fs::path file(path);
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string prefix = file.filename().string() + ".corrupt-";
+    std::string found;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        for (const char* c : kCompanions) {
+            const std::string suffix = c;
+            if (name.size() <= suffix.size() ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix))
+                continue;
+            const std::string main = (dir / name.substr(0, name.size() - suffix.size())).string();
+            if (!fs::exists(main, ec) && main > found) found = main;
         }
     }
-    return target;
+    return found;
+}
+
+std::string ValuesRead(std::size_t n) {
+    return n == 1 ? "the 1 value" : "the " + std::to_string(n) + " values";
 }
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
-    const std::string lost = "; progress will not be saved this session";
-    if (path.empty()) {
-        Log::Error("progress store: no file to open" + lost);
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, int busyTimeoutMs) {
+    std::vector<LogLine> messages;
+    std::unique_ptr<SqliteStore> store = Attempt(path, busyTimeoutMs, messages);
+    for (const LogLine& m : messages) Log::Write(m.level, m.text);
+    return store;
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Attempt(const std::string& path, int busyTimeoutMs,
+                                                  std::vector<LogLine>& messages) {
+    const std::string lost = "; progress will not be saved while it cannot be opened";
+    auto error = [&](std::string text) {
+        messages.push_back({LogLevel::Error, "progress store: " + std::move(text)});
         return nullptr;
-    }
+    };
+    if (path.empty()) return error("no file to open" + lost);
     std::error_code ec;
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) {
         fs::create_directories(parent, ec);
-        if (ec) {
-            Log::Error("progress store: cannot create the folder " + parent.string() + " for " + path + " (" +
-                       ec.message() + ")" + lost);
-            return nullptr;
-        }
+        if (ec)
+            return error("cannot create the folder " + parent.string() + " for " + path + " (" +
+                         ec.message() + ")" + lost);
+    }
+
+    Rows salvage;
+    // A move aside that a kill cut short is finished first: the file joins its companions.
+    if (const std::string target = InterruptedMove(path); !target.empty()) {
+        std::string why = MoveTo(path, target);
+        if (!why.empty())
+            return error(path + " was being moved aside as damaged and still cannot be (" + why + ")" + lost);
+        ReadFileRows(target, salvage, false);
+        messages.push_back(
+            {LogLevel::Error, "progress store: finished moving the damaged " + path + " aside to " + target +
+                                  " (the game had stopped half-way); started a fresh store with " +
+                                  ValuesRead(salvage.size()) + " that could still be read from it"});
     }
 
     sqlite3* db = nullptr;
     std::string reason;
-    Opened opened = TryOpen(path, &db, &reason);
+    Opened opened = OpenChecked(path, busyTimeoutMs, &db, &reason, &salvage);
     if (opened == Opened::NotAStore) {
-        std::string error;
-        std::string moved = MoveAside(path, &error);
-        if (moved.empty()) {
-            Log::Error("progress store: " + path + " is not a readable store (" + reason +
-                       ") and could not be moved aside (" + error + ")" + lost);
-            return nullptr;
-        }
-        Log::Error("progress store: " + path + " is not a readable store (" + reason + "); moved it to " +
-                   moved + " and started a fresh store");
-        opened = TryOpen(path, &db, &reason);
+        std::string why;
+        std::string moved = MoveAside(path, &why);
+        if (moved.empty())
+            return error(path + " is not a readable store (" + reason + ") and could not be moved aside (" +
+                         why + ")" + lost);
+        messages.push_back(
+            {LogLevel::Error, "progress store: " + path + " is not a readable store (" + reason +
+                                  "); moved it to " + moved + " and started a fresh store" +
+                                  (salvage.empty() ? std::string(" (nothing in it could be read)")
+                                                   : " with " + ValuesRead(salvage.size()) +
+                                                         " that could still be read from it")});
+        opened = OpenChecked(path, busyTimeoutMs, &db, &reason, nullptr);
     }
-    if (opened != Opened::Ok) {
-        Log::Error("progress store: cannot open " + path + " (" + reason + ")" + lost);
-        return nullptr;
-    }
+    if (opened != Opened::Ok) return error("cannot open " + path + " (" + reason + ")" + lost);
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, db));
-    if (!store->Prepare()) {
-        Log::Error("progress store: cannot open " + path + " (" + sqlite3_errmsg(db) + ")" + lost);
-        return nullptr;
+    if (!store->Prepare()) return error("cannot open " + path + " (" + sqlite3_errmsg(db) + ")" + lost);
+    if (!salvage.empty()) {
+        StoreBatch batch(*store);
+        for (const auto& [key, value] : salvage) store->SetInt(key, value);
     }
     return store;
+}
+
+bool SqliteStore::ReadValues(const std::string& path,
+                             std::vector<std::pair<std::string, std::int32_t>>& rows) {
+    return ReadFileRows(path, rows, true);
 }
 
 std::string SqliteStore::DefaultPath() {
@@ -383,9 +509,24 @@ void SqliteStore::CommitBatch() {
     sqlite3_free(message);
 }
 
-std::unique_ptr<KeyValueStore> OpenStoreOrMemory(const std::string& path) {
-    if (auto store = SqliteStore::Open(path)) return store;
-    return std::make_unique<MemoryStore>();
+std::unique_ptr<KeyValueStore> OpenStoreOrMemory(const std::string& path, const StoreOpenOptions& options) {
+    if (auto store = SqliteStore::Open(path, options.busyTimeoutMs)) return store;
+    if (path.empty()) return std::make_unique<MemoryStore>();
+    // The player sees the progress the file holds, if it can be read, and is told it will not
+    // be saved; the file is tried again now and then.
+    std::vector<std::pair<std::string, std::int32_t>> values;
+    const bool known = SqliteStore::ReadValues(path, values);
+    const std::string every = std::to_string(options.retryEvery.count() / 1000) + " s";
+    if (known)
+        Log::Info("progress store: showing " + ValuesRead(values.size()) + " read from " + path +
+                  "; changes will not be saved until the file can be opened (tried again every " + every +
+                  ")");
+    else
+        Log::Info("progress store: nothing could be read from " + path +
+                  "; the game starts from the defaults and will not save until the file can be opened (tried "
+                  "again every " +
+                  every + ")");
+    return std::make_unique<FallbackStore>(path, std::move(values), known, options);
 }
 
 }  // namespace hr

@@ -1,7 +1,8 @@
 #pragma once
-// The persistent key -> int32 store. Reads of an absent key give the caller's default; every
-// write is durable before it returns (in the SQLite store). Reached through Store::Current(),
-// the store of the current session context.
+// The persistent key -> int32 store. Reads of an absent key give the caller's default; a write
+// of the file store has been committed when it returns, so a crash of the game loses nothing
+// acknowledged (a power cut may lose the last moments: see SqliteStore.h). Reached through
+// Store::Current(), the store of the current session context.
 #include <cstdint>
 #include <memory>
 #include <string>

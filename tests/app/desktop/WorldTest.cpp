@@ -24,6 +24,7 @@ const std::string kWorld = HR_TESTS_DIR "/app/desktop/fixture/world";
 class WorldTest : public ::testing::Test {
   protected:
     WorldTest() {
+        engine.scenes.SetSharedContent(HR_SOURCE_DIR "/content");  // the fixture links to its prefabs
         EXPECT_TRUE(engine.scenes.Configure(kWorld));
         EXPECT_TRUE(engine.scenes.LoadNow("Gameplay"));
         AddMinimapDrawing(presenter);

@@ -148,6 +148,10 @@ TEST(ScriptParse, EveryErrorIsReportedWithItsLine) {
         {"device storage 5", "usage: device memory MB"},
         {"app sleep", "usage: app background|foreground"},
         {"\"tap\" /A", "starts with a command word"},
+        {"expect field /A B.c [1e400]",
+         "is not valid JSON (the number 1e400 is beyond the range of a number)"},
+        {"expect text /A \"caf\xe9\"", "the line is not valid UTF-8 text"},
+        {"tap /Canvas/\xc3", "the line is not valid UTF-8 text"},
     };
     std::string text;
     for (const Case& c : cases) text += std::string(c.line) + "\n";
@@ -159,7 +163,40 @@ TEST(ScriptParse, EveryErrorIsReportedWithItsLine) {
         EXPECT_EQ(errors[i].line, static_cast<int>(i) + 1);
         EXPECT_NE(errors[i].message.find(cases[i].message), std::string::npos)
             << cases[i].line << " -> " << errors[i].message;
-        EXPECT_EQ(errors[i].ToString().rfind("bad.script:" + std::to_string(i + 1) + ": error: ", 0), 0u);
+        // A mistake inside a line (a JSON value's) also names its column.
+        const std::string column = errors[i].column > 0 ? ":" + std::to_string(errors[i].column) : "";
+        EXPECT_EQ(errors[i].ToString().rfind("bad.script:" + std::to_string(i + 1) + column + ": error: ", 0),
+                  0u);
+    }
+}
+
+// Where inside its line a mistake is: the value's own place for JSON, the first bad byte for text.
+TEST(ScriptParse, MistakesInsideALineNameTheirColumn) {
+    Script s;
+    std::vector<ScriptError> errors;
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    EXPECT_FALSE(ParseScript(
+        "run 1\nexpect field /A B.c [1e400]\nexpect text /A \"ok \xff\"\nexpect field /A B.c " + deep + "\n",
+        "t.script", s, errors));
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].ToString().rfind("t.script:2:22: error: value [1e400] is not valid JSON", 0), 0u)
+        << errors[0].ToString();
+    EXPECT_EQ(errors[1].ToString().rfind("t.script:3:20: error: the line is not valid UTF-8", 0), 0u)
+        << errors[1].ToString();
+    EXPECT_NE(errors[2].message.find("nesting deeper than 200 levels"), std::string::npos)
+        << errors[2].message;
+    EXPECT_LT(errors[2].message.size(), 200u) << "the value is cut short in the message";
+}
+
+// Only a plain file is read as a script: a folder would read as an empty script that passes.
+TEST(ScriptParse, OnlyAPlainFileIsAScript) {
+    for (const char* path : {"/", "/dev/zero", "/nonexistent/run.script"}) {
+        SCOPED_TRACE(path);
+        Script s;
+        std::vector<ScriptError> errors;
+        EXPECT_FALSE(LoadScript(path, s, errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].message.find("cannot read the script"), std::string::npos) << errors[0].message;
     }
 }
 

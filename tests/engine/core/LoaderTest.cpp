@@ -75,6 +75,12 @@ TEST_F(Loader, EveryErrorIsReportedWithFileObjectComponentAndField) {
         {"malformed JSON gives line and column",
          "{ \"objects\": [\n  { \"name\": \"A\" },\n  { \"name\": }\n] }",
          {"scene.json:3:13: error: malformed JSON"}},
+        {"a number beyond a double's range is malformed JSON, with its place",
+         R"({"objects":[{"name":"A","rotation":1e400}]})",
+         {"scene.json:1:36: error: malformed JSON: the number 1e400 is beyond the range of a number"}},
+        {"a rotation too large for a float",
+         R"({"objects":[{"name":"A","rotation":1e39}]})",
+         {"scene.json: error: /A: rotation: the number 1e+39 is too large for a float"}},
         {"unknown component",
          R"({"objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
          {"scene.json: error: /A: Nope: unknown component type 'Nope'"}},
@@ -409,6 +415,26 @@ TEST_F(IncludeFiles, ErrorsNameTheIncludedFileAndCyclesAreCaught) {
     const std::string all = AllErrors();
     EXPECT_NE(all.find("levels/bad.json: error: /Bad: Probe.count"), std::string::npos) << all;
     EXPECT_NE(all.find("include cycle"), std::string::npos) << all;
+}
+
+// A document included many times is read once, and objects nested through includes count
+// toward the one nesting bound.
+TEST_F(IncludeFiles, NestingThroughIncludesIsBoundedAsInOneFile) {
+    auto nest = [](int depth, const std::string& inner) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += R"({"name":"N","children":[)";
+        s += inner;
+        for (int i = 0; i < depth; ++i) s += "]}";
+        return s;
+    };
+    Write("levels/deep.json", nest(60, R"({"name":"Leaf"})"));
+    Write("main.json", R"({"objects":[)" + nest(39, R"({"include":"levels/deep.json"})") + "]}");
+    ASSERT_TRUE(LoadMain()) << AllErrors() << "100 levels is the bound itself";
+    Write("main.json", R"({"objects":[)" + nest(40, R"({"include":"levels/deep.json"})") + "]}");
+    EXPECT_FALSE(LoadMain());
+    ASSERT_EQ(errors.size(), 1u) << AllErrors();
+    EXPECT_NE(errors[0].ToString().find("levels/deep.json: error: /N/N/"), std::string::npos) << AllErrors();
+    EXPECT_NE(errors[0].message.find("objects nest deeper than 100 levels"), std::string::npos) << AllErrors();
 }
 
 TEST_F(IncludeFiles, AMissingFileIsAnError) {

@@ -1,3 +1,5 @@
+// Beyond writing lines, the log promises that an error always reaches someone, and that the
+// file stays readable: stamped lines, a separator per run, rotation past a size.
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,29 @@ TEST_F(LogFile, AFullFileMovesAsideAtStartAndDuringARun) {
     EXPECT_LE(std::filesystem::file_size(path), 256u);
     ASSERT_EQ(current.size(), 2u);
     EXPECT_NE(current.back().find("characters 3"), std::string::npos);
+}
+
+TEST_F(LogFile, ErrorsGoToStderrWhenTheLogFileCannotBeOpened) {
+    // A file stands where the save folder should be.
+    std::ofstream(dir / "haulroad") << "a file where the save folder should be";
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Log::SetFile(dir / "haulroad/haulroad.log"));
+    Log::Info("a line of no consequence");
+    Log::Error("progress store: cannot create the folder");
+    std::string seen = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(seen.find("[error] progress store: cannot create the folder"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("of no consequence"), std::string::npos) << "information stays quiet: " << seen;
+
+    // With a log file that opens, silenced stderr is silent again.
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Log::SetFile(path));
+    Log::Error("written to the file");
+    seen = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(seen, "");
+    Log::SetFile("");
+    const auto lines = Lines(path);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("[error] written to the file"), std::string::npos) << lines[1];
 }
 
 }  // namespace

@@ -70,12 +70,54 @@ TEST_F(PlatformTest, HeadlessOpenURLOnlyRecords) {
     Platform& p = Platform::Current();
     ASSERT_TRUE(p.headless);
     p.OpenURL("https://example.org/privacy");
-    p.OpenURL("market://details?id=com.haulroad.game");
+    p.OpenURL("http://example.org/store/apps/details?id=com.haulroad.game");
     EXPECT_EQ(p.OpenedUrls(), (std::vector<std::string>{"https://example.org/privacy",
-                                                        "market://details?id=com.haulroad.game"}));
+                                                        "http://example.org/store/apps/details?id=com.haulroad.game"}));
     EXPECT_TRUE(log.Contains("open url: https://example.org/privacy"));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(fs::exists(opener.Out())) << "nothing is started headless";
+}
+
+// Only web addresses reach the opener: anything it could read as an option, or that would open
+// a file or a program, is refused and logged, on the desktop as headless.
+TEST_F(PlatformTest, OnlyHttpAndHttpsAddressesAreOpened) {
+    FakeOpener opener;
+    Platform& p = Platform::Current();
+    p.headless = false;
+    struct Case {
+        std::string url;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"--help", "starts with '-'"},
+        {"-https://example.org/", "starts with '-'"},
+        {"file:///etc/passwd", "only http:// and https://"},
+        {"javascript:alert(1)", "only http:// and https://"},
+        {"market://details?id=com.haulroad.game", "only http:// and https://"},
+        {"/etc/passwd", "only http:// and https://"},
+        {"https:example.org", "only http:// and https://"},
+        {"httpsx://example.org/", "only http:// and https://"},
+        {"https://example.org/a b", "holds a space"},
+        {"https://example.org/\nrm", "holds a control character"},
+        {std::string("https://example.org/\0x", 22), "holds a control character"},
+        {"https://example.org/\x7f", "holds a control character"},
+        {"", "is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        LogCapture caught;
+        p.OpenURL(c.url);
+        ASSERT_EQ(caught.Lines().size(), 1u);
+        EXPECT_EQ(caught.Lines()[0].level, LogLevel::Error);
+        EXPECT_NE(caught.Lines()[0].text.find("open url: refused"), std::string::npos) << caught.Lines()[0].text;
+        EXPECT_NE(caught.Lines()[0].text.find(c.why), std::string::npos) << caught.Lines()[0].text;
+        EXPECT_EQ(caught.Lines()[0].text.find('\n'), std::string::npos) << "a control character is shown escaped";
+    }
+    EXPECT_TRUE(p.OpenedUrls().empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(opener.Out())) << "nothing was started";
+    // Either case of the scheme is a web address.
+    EXPECT_EQ(Platform::RefusedURL("HTTPS://example.org/"), "");
 }
 
 TEST_F(PlatformTest, DesktopOpenURLPassesTheAddressAsOneArgumentToNoShell) {
@@ -83,8 +125,9 @@ TEST_F(PlatformTest, DesktopOpenURLPassesTheAddressAsOneArgumentToNoShell) {
     Platform& p = Platform::Current();
     p.headless = false;
     const fs::path planted = opener.Dir() / "planted";
-    const std::string url = "https://example.org/?a=1;touch " + planted.string() + "&b=$(touch " +
-                            planted.string() + ")|`id` 'quoted' \"double\"";
+    // A shell would run these (spaces are refused, so ${IFS} stands in for them).
+    const std::string url = "https://example.org/?a=1;touch${IFS}" + planted.string() + "&b=$(touch${IFS}" +
+                            planted.string() + ")|`id`'quoted'\"double\"";
     p.OpenURL(url);
     const std::vector<std::string> lines = opener.WaitForRun();
     ASSERT_EQ(lines.size(), 3u) << "pid, count, the address";

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/FallbackStore.h"
 #include "engine/store/SqliteStore.h"
 #include "tests/engine/store/TempDir.h"
 
@@ -312,7 +313,18 @@ TEST(SqliteStore, FileThatIsNotAStoreIsMovedAsideWithOneError) {
         EXPECT_EQ(errors[0].find('\n'), std::string::npos) << "one line: " << errors[0];
 
         EXPECT_EQ(store->GetInt("coin", 200), 200);
-        EXPECT_FALSE(store->HasKey("levelselect1" + std::string(40, 'x')));
+        // What could still be read from the damaged file comes along, each value as it was.
+        int carried = 0;
+        for (int i = 0; i < 400; ++i) {
+            const std::string key = "levelselect" + std::to_string(i) + std::string(40, 'x');
+            if (!store->HasKey(key)) continue;
+            ++carried;
+            EXPECT_EQ(store->GetInt(key, -1), i) << key;
+        }
+        EXPECT_NE(errors[0].find(carried == 0 ? std::string("nothing in it could be read")
+                                              : "with the " + std::to_string(carried) + " values"),
+                  std::string::npos)
+            << errors[0];
         store->SetInt("coin", 75);
         store.reset();
         store = SqliteStore::Open(path);
@@ -389,7 +401,11 @@ TEST(SqliteStore, UnopenablePathLogsOnceAndFallsBackToMemory) {
         }
 
         std::unique_ptr<KeyValueStore> fallback = OpenStoreOrMemory(path);
-        ASSERT_NE(dynamic_cast<MemoryStore*>(fallback.get()), nullptr);
+        // With a path the file is tried again later; with none there is nothing to try.
+        if (path.empty())
+            ASSERT_NE(dynamic_cast<MemoryStore*>(fallback.get()), nullptr);
+        else
+            ASSERT_NE(dynamic_cast<FallbackStore*>(fallback.get()), nullptr);
         fallback->SetInt("coin", 10);
         EXPECT_EQ(fallback->GetInt("coin", 200), 10);
         EXPECT_TRUE(MovedAside(dir).empty());
@@ -450,7 +466,7 @@ TEST(SqliteStore, FileInUseIsRefusedAndTheFirstStoreCarriesOn) {
 
     LogCapture log;
     std::unique_ptr<KeyValueStore> second = OpenStoreOrMemory(path);
-    ASSERT_NE(dynamic_cast<MemoryStore*>(second.get()), nullptr);
+    ASSERT_NE(dynamic_cast<FallbackStore*>(second.get()), nullptr);
     std::vector<std::string> errors = Errors(log);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];

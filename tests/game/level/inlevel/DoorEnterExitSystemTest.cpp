@@ -1,4 +1,4 @@
-// The door of the fixture truck (tests/game/level/inlevel/door): the enter button, both
+// The door of the fixture truck (tests/game/level/inlevel, scene Door): the enter button, both
 // cut-scenes to the frame at 60 fps, pausing, repeating, and the driver seated without one.
 #include <algorithm>
 #include <string>

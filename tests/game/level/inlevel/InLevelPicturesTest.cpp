@@ -25,9 +25,8 @@ class InLevelPictures : public ::testing::Test {
     void Play(const std::string& fixture) {
         test::LoadInLevel(engine, fixture);
         presenter = std::make_unique<Presenter>(
-            picture.Renderer(),
-            PresenterSettings{std::string(HR_TESTS_DIR) + "/game/level/inlevel/" + fixture, kDefaultFontPath,
-                              picture.Surface()});
+            picture.Renderer(), PresenterSettings{std::string(HR_TESTS_DIR) + "/game/level/inlevel",
+                                                  kDefaultFontPath, picture.Surface()});
     }
     void Tap(const char* path) { ASSERT_EQ(ui::Tap(Get<Button>(engine, path)), TapResult::Clicked); }
     void Run(double seconds) { engine.Frames(static_cast<int>(seconds * 60 + 0.5), kFrame); }
