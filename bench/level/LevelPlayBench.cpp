@@ -276,6 +276,9 @@ void BusiestLevelFrame(benchmark::State& state) {
     truck->SetActive(true);
     v->StartEngine();
     v->SetAsPlayerVehicle();
+    // As the door leaves it once the driver sits in: the keys drive the truck only while its
+    // driving controls show.
+    if (SceneObject* shown = v->drivingControls.Get()) shown->SetActive(true);
     engine.input.SetPadAxis(Control::Throttle, 0.6f);
     engine.input.SetPadAxis(Control::Steer, 0.3f);
     engine.Frames(120, kFrame);
