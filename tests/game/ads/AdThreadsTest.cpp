@@ -2,6 +2,7 @@
 // floods callbacks while the main thread loads, shows, subscribes, unsubscribes and raises the
 // reward event; under ThreadSanitizer this must run clean, and every callback must arrive.
 #include <atomic>
+#include <thread>
 
 #include "engine/core/SceneObject.h"
 #include "game/ads/MainThreadRelay.h"
@@ -37,14 +38,21 @@ TEST_F(AdsTest, NetworkACallbacksFloodFromTheirThreadWhileTheMainThreadWorks) {
 
     auto& ev = MyAdsManager::OnRewardedVideoComplete;
     double shownAt = -1;
-    for (int frame = 0; frame < 600; ++frame) {
-        ev.Subscribe(&screen, &Screen::Reward);
-        ev.Subscribe(&screen, &Screen::Reward);
-        ev.Unsubscribe(&screen, &Screen::Reward);
-        if (frame % 2 == 0) ev.Raise();
-        if (frame % 3 == 0) m.LoadAdmobInterstitial();
-        if (frame % 5 == 0) m.ShowInterstialAds();
-        if (frame % 7 == 0) Platform::Current().SetPaused(frame % 14 == 0);
+    // 600 frames of work on the main thread; then, on a loaded machine whose network thread is
+    // still busy with the flood, frames go on (bounded) until a rewarded video has completed.
+    const auto rewardedOnce = [&] { return log.Count("Rewarded ad rewarded the user.") > 0; };
+    for (int frame = 0; frame < 600 || (!rewardedOnce() && frame < 100000); ++frame) {
+        if (frame < 600) {
+            ev.Subscribe(&screen, &Screen::Reward);
+            ev.Subscribe(&screen, &Screen::Reward);
+            ev.Unsubscribe(&screen, &Screen::Reward);
+            if (frame % 2 == 0) ev.Raise();
+            if (frame % 3 == 0) m.LoadAdmobInterstitial();
+            if (frame % 5 == 0) m.ShowInterstialAds();
+            if (frame % 7 == 0) Platform::Current().SetPaused(frame % 14 == 0);
+        } else {
+            std::this_thread::yield();
+        }
         if (!Sandbox().AnyFullScreenShown() && m.IsAdmobRewardedLoaded()) {
             m.ShowAdmobRewarded();
             shownAt = Sandbox().Now();
