@@ -47,7 +47,7 @@ class DoorTest : public ::testing::Test {
   protected:
     DoorTest() {
         test::Counter::Register(engine.registry);
-        test::LoadInLevel(engine, "door");
+        test::LoadInLevel(engine, "Door");
         sat = &engine.scenes.Active()->AddRoot("SatCounter").AddComponent<test::Counter>();
     }
 

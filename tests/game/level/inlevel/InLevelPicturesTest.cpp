@@ -22,8 +22,8 @@ using test::Obj;
 
 class InLevelPictures : public ::testing::Test {
   protected:
-    void Play(const std::string& fixture) {
-        test::LoadInLevel(engine, fixture);
+    void Play(const std::string& scene) {
+        test::LoadInLevel(engine, scene);
         presenter = std::make_unique<Presenter>(
             picture.Renderer(), PresenterSettings{std::string(HR_TESTS_DIR) + "/game/level/inlevel",
                                                   kDefaultFontPath, picture.Surface()});
@@ -48,7 +48,7 @@ class InLevelPictures : public ::testing::Test {
 };
 
 TEST_F(InLevelPictures, TheDoorOffersEnteringThenPlaysItsCutSceneThenDrives) {
-    Play("door");
+    Play("Door");
     Walk(Key::Right, 2.5);
     Run(1.5);
     Expect("inlevel_door_zone");  // the walker at the cab door, the Enter button shown
@@ -60,7 +60,7 @@ TEST_F(InLevelPictures, TheDoorOffersEnteringThenPlaysItsCutSceneThenDrives) {
 }
 
 TEST_F(InLevelPictures, TheCraneSwingsWithTheCargoOnItsHook) {
-    Play("crane");
+    Play("Crane");
     Tap("/LoadCrane/Controls/Rotate");
     Run(2);
     Tap("/LoadCrane/Controls/Load");
@@ -72,7 +72,7 @@ TEST_F(InLevelPictures, TheCraneSwingsWithTheCargoOnItsHook) {
 }
 
 TEST_F(InLevelPictures, TheRepairBarFillsAndTheScrewTurnsWhileHeld) {
-    Play("repair");
+    Play("Repair");
     ASSERT_EQ(ui::Press(Obj(engine, "/Repair/Controls/Panel/Control")), PressResult::Pressed);
     Run(4.3);
     Expect("inlevel_repair");  // half the bar, the screw turned, the sparks in their window

@@ -1,7 +1,6 @@
 #pragma once
 // Shared by the in-level tests: a game session with one of the fixture scenes under
 // tests/game/level/inlevel loaded as the game would load it, and frame counting helpers.
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -23,14 +22,12 @@ inline int FramesOf(double seconds) {
     return static_cast<int>(std::ceil(seconds * 60 - 1e-6));
 }
 
-/// The fixture `name` (door, crane, repair, yard) as the live scene, after its first frame.
-inline void LoadInLevel(Engine& engine, const std::string& name, int level = 0) {
+/// The fixture scene `scene` (Door, Crane, Repair, Yard) as the live scene, after its first frame.
+inline void LoadInLevel(Engine& engine, const std::string& scene, int level = 0) {
     auto gm = std::make_unique<GameManager>();
     gm->currentLevel = level;
     GameManager::SetInstance(std::move(gm));
     ASSERT_TRUE(engine.scenes.Configure(std::string(HR_TESTS_DIR) + "/game/level/inlevel"));
-    std::string scene = name;  // the scene of fixture "door" is "Door"
-    scene[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(scene[0])));
     ASSERT_TRUE(engine.scenes.LoadNow(scene));
     engine.Frame(kFrame);
 }
