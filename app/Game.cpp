@@ -53,10 +53,10 @@ void RegisterAllComponents(Registry& r) {
 }
 
 void StartGameServices(SessionContext& context, const GameOptions& options) {
-    context.Get<Platform>().headless = options.headless;
+    context.GetOrCreate<Platform>().headless = options.headless;
     StartAdsServices(context, options.seed, options.ads);
     StartMenuScriptCommands(context);
-    AddWallClockCommands(context.Get<ScriptCommands>());
+    AddWallClockCommands(context.GetOrCreate<ScriptCommands>());
     StartSettingsScriptCommands(context);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SessionContext.h"
+#include "engine/store/Store.h"
 
 namespace hr::test {
 
@@ -21,6 +22,7 @@ class Session {
         options.seed = seed;
         options.ads = ads;
         options.headless = true;
+        Store::SetCurrent(std::make_unique<MemoryStore>());  // as a host provides its store
         StartGameServices(context, options);
         RegisterAllComponents(engine.registry);
     }

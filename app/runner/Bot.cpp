@@ -216,7 +216,7 @@ ScriptOutcome WaitUntil(const std::vector<std::string>& args, double dt) {
 }  // namespace
 
 void AddBotCommands(SessionContext& context, int fps) {
-    ScriptCommands& commands = context.Get<ScriptCommands>();
+    ScriptCommands& commands = context.GetOrCreate<ScriptCommands>();
     const double dt = 1.0 / (fps > 0 ? fps : 60);
     const struct {
         const char* word;

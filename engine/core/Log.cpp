@@ -30,7 +30,7 @@ struct LogState {
 
 LogState* State() {
     SessionContext* c = SessionContext::CurrentOrNull();
-    return c ? &c->Get<LogState>() : nullptr;
+    return c ? &c->GetOrCreate<LogState>() : nullptr;
 }
 
 const std::vector<LogLine> kNoHistory;

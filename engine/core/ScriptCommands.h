@@ -43,7 +43,7 @@ class ScriptCommands {
         Check check{};      // optional
     };
     /// The table of the current session.
-    static ScriptCommands& Current() { return SessionContext::Current().Get<ScriptCommands>(); }
+    static ScriptCommands& Current() { return SessionContext::Current().GetOrCreate<ScriptCommands>(); }
 
     /// `word` is "ad", or "expect ad" for an expectation; args are the words after it.
     void Add(const std::string& word, std::string usage, Handler h, Check check = {}) {

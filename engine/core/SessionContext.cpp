@@ -1,34 +1,22 @@
 #include "engine/core/SessionContext.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace hr {
 
-SessionContext::SessionContext() : previous_(current_) {
-    current_ = this;
-}
-
-SessionContext::~SessionContext() {
-    // Newest first: a service made on first use by another is gone before the one it used.
-    // A destructor that reaches for a service again may add one; the loop takes that too.
+void ServiceTable::Clear() {
     while (!entries_.empty()) {
         Entry e = entries_.back();
         entries_.pop_back();
         if (e.destroy) e.destroy(e.ptr);
     }
-    current_ = previous_;
 }
 
-SessionContext& SessionContext::Current() {
-    if (!current_) {
-        std::fprintf(stderr, "haulroad: a service was asked for with no session context made\n");
-        std::abort();
-    }
-    return *current_;
-}
-
-void SessionContext::Put(Key key, void* ptr, void (*destroy)(void*)) {
+void ServiceTable::Put(Key key, void* ptr, void (*destroy)(void*)) {
     for (Entry& e : entries_) {
         if (e.key != key) continue;
         Entry old = e;
@@ -39,7 +27,7 @@ void SessionContext::Put(Key key, void* ptr, void (*destroy)(void*)) {
     entries_.push_back({key, ptr, destroy});
 }
 
-void SessionContext::Drop(Key key, void* only) {
+void ServiceTable::Drop(Key key, void* only) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->key != key) continue;
         if (only && it->ptr != only) return;
@@ -50,9 +38,33 @@ void SessionContext::Drop(Key key, void* only) {
     }
 }
 
-void SessionContext::Missing(const char* type) {
-    std::fprintf(stderr, "haulroad: no %s was provided to the session context\n", type);
+void ServiceTable::Missing(const char* mangledType, const std::source_location& asker) const {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangledType, nullptr, nullptr, &status);
+    const std::string type = status == 0 && plain ? plain : mangledType;
+    std::free(plain);
+    std::fprintf(stderr, "haulroad: the %s has no %s, which %s (%s:%u) requires; it must be provided first\n",
+                 owner_, type.c_str(), asker.function_name(), asker.file_name(),
+                 static_cast<unsigned>(asker.line()));
     std::abort();
+}
+
+SessionContext::SessionContext() : ServiceTable("session"), previous_(current_) {
+    current_ = this;
+}
+
+SessionContext::~SessionContext() {
+    // Ended while still current: a service's end may reach for another through the accessors.
+    Clear();
+    current_ = previous_;
+}
+
+SessionContext& SessionContext::Current() {
+    if (!current_) {
+        std::fprintf(stderr, "haulroad: a service was asked for with no session context made\n");
+        std::abort();
+    }
+    return *current_;
 }
 
 }  // namespace hr

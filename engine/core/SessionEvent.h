@@ -15,7 +15,7 @@ template <class Service, auto Member>
 class SessionEvent {
   public:
     /// The session's event itself.
-    auto& Get() const { return SessionContext::Current().Get<Service>().*Member; }
+    auto& Get() const { return SessionContext::Current().GetOrCreate<Service>().*Member; }
 
     template <class... A>
     decltype(auto) Subscribe(A&&... a) const {

@@ -9,7 +9,7 @@ struct AudioState {
     std::vector<HeardSound> heard;
 };
 AudioState& State() {
-    return SessionContext::Current().Get<AudioState>();
+    return SessionContext::Current().GetOrCreate<AudioState>();
 }
 }  // namespace
 

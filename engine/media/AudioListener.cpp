@@ -10,7 +10,7 @@ struct MasterVolume {
     float volume = 1.0f;
 };
 float& Slot() {
-    return SessionContext::Current().Get<MasterVolume>().volume;
+    return SessionContext::Current().GetOrCreate<MasterVolume>().volume;
 }
 }  // namespace
 

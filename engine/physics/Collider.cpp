@@ -11,7 +11,7 @@ struct ColliderSerials {
 };
 }  // namespace
 
-Collider::Collider() : serial_(SessionContext::Current().Get<ColliderSerials>().next++) {}
+Collider::Collider() : serial_(SessionContext::Current().GetOrCreate<ColliderSerials>().next++) {}
 
 Collider::~Collider() {
     if (world_) world_->Forget(*this);

@@ -32,7 +32,7 @@ struct WorldsOfSession {
     std::vector<std::pair<Engine*, PhysicsWorld*>> list;
 };
 std::vector<std::pair<Engine*, PhysicsWorld*>>& Worlds(SessionContext& context) {
-    return context.Get<WorldsOfSession>().list;
+    return context.GetOrCreate<WorldsOfSession>().list;
 }
 
 // A kinematic body further than this from its object jumps there instead of sweeping through

@@ -17,7 +17,7 @@ extern char** environ;
 namespace hr {
 
 Platform& Platform::Current() {
-    return SessionContext::Current().Get<Platform>();
+    return SessionContext::Current().GetOrCreate<Platform>();
 }
 
 std::string Platform::RefusedURL(const std::string& url) {

@@ -27,7 +27,7 @@ std::vector<QualityLevel> QualityTable::DefaultList() {
 }
 
 QualityTable& QualityTable::Current() {
-    return SessionContext::Current().Get<QualityTable>();
+    return SessionContext::Current().GetOrCreate<QualityTable>();
 }
 
 const QualityLevel& QualityTable::Active() {

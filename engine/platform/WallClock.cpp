@@ -44,7 +44,7 @@ int DaysInMonth(int year, int month) {
 }  // namespace
 
 WallClock& WallClock::Current() {
-    return SessionContext::Current().Get<WallClock>();
+    return SessionContext::Current().GetOrCreate<WallClock>();
 }
 
 double WallClock::GameSeconds() {

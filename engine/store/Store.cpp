@@ -4,10 +4,8 @@
 
 namespace hr {
 
-KeyValueStore& Store::Current() {
-    SessionContext& c = SessionContext::Current();
-    if (KeyValueStore* s = c.Find<KeyValueStore>()) return *s;
-    return c.Provide<KeyValueStore>(std::make_unique<MemoryStore>());
+KeyValueStore& Store::Current(std::source_location asker) {
+    return SessionContext::Current().Require<KeyValueStore>(asker);
 }
 
 void Store::SetCurrent(std::unique_ptr<KeyValueStore> s) {

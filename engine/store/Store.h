@@ -2,9 +2,11 @@
 // The persistent key -> int32 store. Reads of an absent key give the caller's default; a write
 // of the file store has been committed when it returns, so a crash of the game loses nothing
 // acknowledged (a power cut may lose the last moments: see SqliteStore.h). Reached through
-// Store::Current(), the store of the current session context.
+// Store::Current(), the store of the current session context, which the host provides (the game
+// its file store, a test a memory store): a session without one is a mistake, never papered over.
 #include <cstdint>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <unordered_map>
 
@@ -73,12 +75,12 @@ class MemoryStore final : public KeyValueStore {
     std::size_t writes_ = 0;
 };
 
-/// The store the game uses: the session's. Until a host provides one, a memory store of the
-/// session serves.
+/// The store the game uses: the session's. One must have been provided: asking without one
+/// stops the program with a message naming the code that asked.
 class Store {
   public:
-    static KeyValueStore& Current();
-    /// Makes `s` the session's store; nullptr goes back to a fresh memory store.
+    static KeyValueStore& Current(std::source_location asker = std::source_location::current());
+    /// Makes `s` the session's store (nullptr: a fresh memory store, for a run that keeps nothing).
     static void SetCurrent(std::unique_ptr<KeyValueStore> s);
 };
 

@@ -21,7 +21,7 @@ struct BindingState {
 };
 
 BindingState& State() {
-    return SessionContext::Current().Get<BindingState>();
+    return SessionContext::Current().GetOrCreate<BindingState>();
 }
 
 bool Down(const Input& in, BindingControl c) {

@@ -177,7 +177,7 @@ void RegisterAdsComponents(Registry& r) {
 
 void StartAdsServices(SessionContext& context, std::uint64_t seed, sandbox::Preset preset) {
     AdSandbox::Install(context, seed).ApplyPreset(preset);
-    ScriptCommands& commands = context.Get<ScriptCommands>();
+    ScriptCommands& commands = context.GetOrCreate<ScriptCommands>();
     commands.Add("ad", "ad complete|skip|close|fail-show", AdCommand);
     commands.Add(
         "ads", "ads fill NETWORK FORMAT RATE | ads latency NETWORK FORMAT SECONDS | ads fail NETWORK FORMAT",

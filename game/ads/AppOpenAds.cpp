@@ -16,7 +16,7 @@ struct AppOpenSlot {
     Handle<AppOpenAds> instance;
 };
 Handle<AppOpenAds>& InstanceSlot() {
-    return SessionContext::Current().Get<AppOpenSlot>().instance;
+    return SessionContext::Current().GetOrCreate<AppOpenSlot>().instance;
 }
 }  // namespace
 

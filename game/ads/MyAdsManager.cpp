@@ -21,7 +21,7 @@ struct ManagerSlot {
     Handle<MyAdsManager> instance;
 };
 Handle<MyAdsManager>& InstanceSlot() {
-    return SessionContext::Current().Get<ManagerSlot>().instance;
+    return SessionContext::Current().GetOrCreate<ManagerSlot>().instance;
 }
 
 // A reward amount as a plain decimal number (1, 2.5, 1000000), never in exponent form.

@@ -12,7 +12,7 @@ struct GameManagerSlot {
     std::unique_ptr<GameManager> instance;
 };
 std::unique_ptr<GameManager>& Slot() {
-    return SessionContext::Current().Get<GameManagerSlot>().instance;
+    return SessionContext::Current().GetOrCreate<GameManagerSlot>().instance;
 }
 }  // namespace
 

@@ -78,7 +78,7 @@ ScriptOutcome ExpectGame(const std::vector<std::string>& args) {
 }  // namespace
 
 void StartMenuScriptCommands(SessionContext& context) {
-    ScriptCommands& commands = context.Get<ScriptCommands>();
+    ScriptCommands& commands = context.GetOrCreate<ScriptCommands>();
     commands.Add("pref", "pref KEY N|none", &Pref);
     commands.Add("expect game",
                  "expect game currentLevel|currentPlayer|totalLevels|totalTrucks N, or expect game none",

@@ -25,7 +25,7 @@ ScriptOutcome Check(bool held, const std::string& want, const std::string& got) 
 }  // namespace
 
 void StartSettingsScriptCommands(SessionContext& context) {
-    ScriptCommands& commands = context.Get<ScriptCommands>();
+    ScriptCommands& commands = context.GetOrCreate<ScriptCommands>();
     commands.Add("expect volume", "expect volume X (0..1)", [](const Args& args) {
         const std::optional<double> want = args.size() == 1 ? ParseScriptNumber(args[0], 0, 1) : std::nullopt;
         if (!want) return ScriptOutcome{ScriptOutcome::ScriptError, ""};

@@ -19,7 +19,7 @@ struct SdkState {
     int responses = 0;
 };
 SdkState& Sdk() {
-    return SessionContext::Current().Get<SdkState>();
+    return SessionContext::Current().GetOrCreate<SdkState>();
 }
 
 void OnNetworkThread(std::function<void()> fn) {

@@ -28,7 +28,7 @@ struct State {
 };
 
 State& S() {
-    return SessionContext::Current().Get<State>();
+    return SessionContext::Current().GetOrCreate<State>();
 }
 
 bool Live(const Listener* l) {

@@ -27,7 +27,7 @@ struct State {
 };
 
 State& S() {
-    return SessionContext::Current().Get<State>();
+    return SessionContext::Current().GetOrCreate<State>();
 }
 
 std::string UtcNow() {

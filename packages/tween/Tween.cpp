@@ -118,7 +118,7 @@ struct RunnersOfSession {
     std::map<const Engine*, std::weak_ptr<Runner>> map;
 };
 std::map<const Engine*, std::weak_ptr<Runner>>& Runners(Engine& engine) {
-    return engine.Context().Get<RunnersOfSession>().map;
+    return engine.Context().GetOrCreate<RunnersOfSession>().map;
 }
 
 /// Lives in the engine's hook: when the engine goes, so does the runner's way back to it.

@@ -18,7 +18,7 @@ struct TrailerList {
     std::vector<Handle<Trailer>> list;
 };
 std::vector<Handle<Trailer>>& ActiveList() {
-    return SessionContext::Current().Get<TrailerList>().list;
+    return SessionContext::Current().GetOrCreate<TrailerList>().list;
 }
 }  // namespace
 

@@ -23,7 +23,7 @@ struct VehicleSession {
     Handle<Vehicle> active;
 };
 VehicleSession& Session() {
-    return SessionContext::Current().Get<VehicleSession>();
+    return SessionContext::Current().GetOrCreate<VehicleSession>();
 }
 Handle<Vehicle>& ActiveHandle() {
     return Session().active;

@@ -12,7 +12,7 @@ struct Shared {
     TouchControls touch;
 };
 Shared& State() {
-    return SessionContext::Current().Get<Shared>();
+    return SessionContext::Current().GetOrCreate<Shared>();
 }
 }  // namespace
 

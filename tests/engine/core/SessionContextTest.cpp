@@ -1,5 +1,6 @@
-// The session context: services by type, made once on first use, replaced whole, ended newest
-// first; contexts nest; an engine joins the context it is made in and leaves it again.
+// The session context: services by type, required, made once on first use or found, replaced
+// whole, ended newest first; contexts nest; an engine joins the context it is made in and
+// leaves it again.
 #include "engine/core/SessionContext.h"
 
 #include <gtest/gtest.h>
@@ -27,17 +28,27 @@ struct Noted {
 };
 // A service whose end reaches for another, as a component's shutdown does.
 struct ReachesOut {
-    ~ReachesOut() { SessionContext::Current().Get<Counter>().value = 7; }
+    ~ReachesOut() { SessionContext::Current().GetOrCreate<Counter>().value = 7; }
 };
 
 TEST(SessionContextTest, AServiceIsMadeOnceOnFirstUseAndFindNeverMakesOne) {
     SessionContext c;
     EXPECT_EQ(c.Find<Counter>(), nullptr);
-    Counter& first = c.Get<Counter>();
+    Counter& first = c.GetOrCreate<Counter>();
     first.value = 3;
-    EXPECT_EQ(&c.Get<Counter>(), &first);
+    EXPECT_EQ(&c.GetOrCreate<Counter>(), &first);
     EXPECT_EQ(c.Find<Counter>(), &first);
     EXPECT_EQ(c.Find<const Counter>(), &first) << "const or not, one type";
+}
+
+TEST(SessionContextTest, RequireStopsNamingTheMissingServiceAndTheLineThatAsked) {
+    SessionContext c;
+    EXPECT_DEATH(c.Require<Counter>(),
+                 "the session has no hr::.*Counter, which .* \\(.*SessionContextTest.cpp:[0-9]+\\) requires");
+    c.Emplace<Counter>().value = 5;
+    EXPECT_EQ(c.Require<Counter>().value, 5);
+    const SessionContext& seen = c;
+    EXPECT_EQ(&seen.Require<Counter>(), c.Find<Counter>()) << "a const table requires too";
 }
 
 TEST(SessionContextTest, ProvideReplacesTheServiceWholeAndEndsTheOldOne) {
@@ -55,25 +66,25 @@ TEST(SessionContextTest, ServicesEndNewestFirstAndOneMayReachForAnotherAsItEnds)
     std::vector<std::string> ended;
     {
         SessionContext c;
-        c.Get<Noted<1>>().ended = &ended;
-        c.Get<Noted<2>>().ended = &ended;
-        c.Get<ReachesOut>();
-        c.Get<Noted<3>>().ended = &ended;
+        c.GetOrCreate<Noted<1>>().ended = &ended;
+        c.GetOrCreate<Noted<2>>().ended = &ended;
+        c.GetOrCreate<ReachesOut>();
+        c.GetOrCreate<Noted<3>>().ended = &ended;
     }
     EXPECT_EQ(ended, (std::vector<std::string>{"service 3", "service 2", "service 1"}));
 }
 
 TEST(SessionContextTest, ContextsNestAndTheOuterComesBackAsItWas) {
     SessionContext& outer = SessionContext::Current();
-    outer.Get<Counter>().value = 1;
+    outer.GetOrCreate<Counter>().value = 1;
     {
         SessionContext inner;
         EXPECT_EQ(&SessionContext::Current(), &inner);
-        EXPECT_EQ(inner.Get<Counter>().value, 0);
-        inner.Get<Counter>().value = 2;
+        EXPECT_EQ(inner.GetOrCreate<Counter>().value, 0);
+        inner.GetOrCreate<Counter>().value = 2;
     }
     EXPECT_EQ(&SessionContext::Current(), &outer);
-    EXPECT_EQ(outer.Get<Counter>().value, 1);
+    EXPECT_EQ(outer.GetOrCreate<Counter>().value, 1);
 }
 
 TEST(SessionContextTest, AnAttachedServiceIsNeverEndedByTheContext) {

@@ -124,7 +124,10 @@ TEST(StoreLocator, CurrentIsTheSessionsStoreAndEverySessionHasItsOwn) {
     EXPECT_EQ(m.GetInt("coin", 0), 5);
     {
         SessionContext inner;
-        EXPECT_EQ(Store::Current().GetInt("coin", 200), 200) << "a new session starts with an empty store";
+        EXPECT_DEATH(Store::Current(), "the session has no hr::KeyValueStore, which .*KeyValueStoreTest.cpp")
+            << "a session without a store is a mistake, never a silent memory store";
+        Store::SetCurrent(std::make_unique<MemoryStore>());
+        EXPECT_EQ(Store::Current().GetInt("coin", 200), 200) << "a new session's store starts empty";
         Store::Current().SetInt("coin", 1);
     }
     EXPECT_EQ(Store::Current().GetInt("coin", 0), 5) << "the outer session's store comes back unchanged";
