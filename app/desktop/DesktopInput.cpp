@@ -136,9 +136,9 @@ float Bearing(const SceneObject& wheel, Vec2 p) {
 }
 }  // namespace
 
-void PointerRouter::Down(Vec2 p) {
+void PointerRouter::Down(const Engine& engine, Vec2 p) {
     Cancel();
-    held_ = ui::PressAt(p);
+    held_ = ui::PressAt(engine, p);
     if (SceneObject* held = held_.Get(); held && held->GetComponent<SteeringWheel>()) {
         lastBearing_ = Bearing(*held, p);
         wheelTurn_ = held->GetComponent<SteeringWheel>()->WheelAngle();
@@ -157,7 +157,7 @@ void PointerRouter::Move(Vec2 p) {
     wheel->SetWheelAngle(wheelTurn_);
 }
 
-void PointerRouter::Up(Vec2 p) {
+void PointerRouter::Up(const Engine& engine, Vec2 p) {
     const Handle<SceneObject> h = held_;
     held_ = Handle<SceneObject>();
     SceneObject* held = h.Get();
@@ -166,7 +166,7 @@ void PointerRouter::Up(Vec2 p) {
     held = h.Get();  // the release may have removed it
     if (!held) return;
     // A click is a tap only when it lets go over the button it pressed.
-    if (const Button* pressed = ui::ButtonOf(held)) ui::TapAt(p, pressed);
+    if (const Button* pressed = ui::ButtonOf(held)) ui::TapAt(engine, p, pressed);
 }
 
 void PointerRouter::Cancel() {

@@ -12,6 +12,8 @@
 
 namespace hr {
 
+class Engine;
+
 class SceneObject;
 
 /// The game key for a keyboard key (arrows, WASD, space, E, Escape); nothing for the rest.
@@ -44,9 +46,10 @@ void ApplyPad(Input& input, const PadControls& c);
 /// as a finger turns it.
 class PointerRouter {
   public:
-    void Down(Vec2 canvasPoint);
+    /// The pointer went down on `engine`'s canvases.
+    void Down(const Engine& engine, Vec2 canvasPoint);
     void Move(Vec2 canvasPoint);
-    void Up(Vec2 canvasPoint);
+    void Up(const Engine& engine, Vec2 canvasPoint);
     /// Lets go of whatever is held without tapping (focus lost, window closed).
     void Cancel();
     bool Holding() const { return static_cast<bool>(held_); }

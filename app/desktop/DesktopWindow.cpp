@@ -122,18 +122,18 @@ void DesktopWindow::HandleEvent(const SDL_Event& e) {
             HandleKey(e.key, e.type == SDL_KEYDOWN);
             break;
         case SDL_FINGERDOWN:
-            fingers_[e.tfinger.fingerId].Down(FingerPoint(e.tfinger));
+            fingers_[e.tfinger.fingerId].Down(engine_, FingerPoint(e.tfinger));
             break;
         case SDL_FINGERUP:
             if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
-                it->second.Up(FingerPoint(e.tfinger));
+                it->second.Up(engine_, FingerPoint(e.tfinger));
                 fingers_.erase(it);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
             // Touches arrive as fingers above; SDL's mouse copies of them are skipped.
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                pointer_.Down({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                pointer_.Down(engine_, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
         case SDL_FINGERMOTION:
             if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end())
@@ -145,7 +145,7 @@ void DesktopWindow::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                pointer_.Up({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                pointer_.Up(engine_, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (!pad_ && (pad_ = SDL_GameControllerOpen(e.cdevice.which)))

@@ -581,7 +581,7 @@ void Presenter::Draw(const Engine& engine) {
     engine_ = &engine;
     UpdateMainView(engine);
     DrawWorld(engine, mainView_, {0, 0, Canvas::kWidth, Canvas::kHeight});
-    for (const Canvas* c : ui::CanvasesInOrder()) DrawCanvas(*c);
+    for (const Canvas* c : ui::CanvasesInOrder(engine)) DrawCanvas(*c);
     engine_ = nullptr;
     ++frame_;
     SweepTexts();

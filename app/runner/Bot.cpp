@@ -111,10 +111,10 @@ SceneObject* Target(Engine& engine, const Goal& goal, std::string& why, bool& er
     return o;
 }
 
-ScriptOutcome Go(Mode mode, const std::vector<std::string>& args, double dt) {
+ScriptOutcome Go(const SessionContext& session, Mode mode, const std::vector<std::string>& args, double dt) {
     Goal goal;
     if (std::string e = ReadGoal(args, goal); !e.empty()) return {ScriptOutcome::ScriptError, e};
-    Engine* engine = Engine::CurrentOrNull();
+    Engine* engine = session.Find<Engine>();
     if (!engine) return {ScriptOutcome::ScriptError, "no game is running"};
     std::string why;
     bool error = false;
@@ -190,10 +190,10 @@ bool Holds(const Wait& w, const SceneObject& o, std::string& now) {
     return active == (w.what == "active");
 }
 
-ScriptOutcome WaitUntil(const std::vector<std::string>& args, double dt) {
+ScriptOutcome WaitUntil(const SessionContext& session, const std::vector<std::string>& args, double dt) {
     Wait w;
     if (std::string e = ReadWait(args, w); !e.empty()) return {ScriptOutcome::ScriptError, e};
-    Engine* engine = Engine::CurrentOrNull();
+    Engine* engine = session.Find<Engine>();
     if (!engine) return {ScriptOutcome::ScriptError, "no game is running"};
     const double start = engine->clock.unscaledTime;
     std::string now;
@@ -226,7 +226,9 @@ void AddBotCommands(SessionContext& context, int fps) {
         const Mode mode = g.mode;
         commands.Add(
             g.word, std::string(g.word) + " to PATH|route [within METRES] [timeout SECONDS]",
-            [mode, dt](const std::vector<std::string>& args) { return Go(mode, args, dt); },
+            [&context, mode, dt](const std::vector<std::string>& args) {
+                return Go(context, mode, args, dt);
+            },
             [word = std::string(g.word)](const std::vector<std::string>& args) {
                 Goal goal;
                 std::string e = ReadGoal(args, goal);
@@ -236,7 +238,7 @@ void AddBotCommands(SessionContext& context, int fps) {
     }
     commands.Add(
         "wait", "wait until active|inactive|interactable PATH [timeout SECONDS]",
-        [dt](const std::vector<std::string>& args) { return WaitUntil(args, dt); },
+        [&context, dt](const std::vector<std::string>& args) { return WaitUntil(context, args, dt); },
         [](const std::vector<std::string>& args) {
             Wait w;
             return ReadWait(args, w);

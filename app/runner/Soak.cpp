@@ -114,7 +114,7 @@ class RandomPlayer {
         const int roll = Uniform(0, 99);
         if (roll < 30) {
             SceneObject* hit = nullptr;
-            const bool clicked = ui::TapAt(Point(), nullptr, &hit) == TapResult::Clicked;
+            const bool clicked = ui::TapAt(engine, Point(), nullptr, &hit) == TapResult::Clicked;
             Count(clicked ? "taps anywhere that clicked" : "taps anywhere");
         } else if (roll < 55) {
             std::vector<Button*> buttons;
@@ -128,7 +128,7 @@ class RandomPlayer {
                                                        : "taps on a button");
             }
         } else if (roll < 65) {
-            if (SceneObject* o = ui::PressAt(Point())) {
+            if (SceneObject* o = ui::PressAt(engine, Point())) {
                 held_.push_back({frame + Uniform(1, 240), Due::Pointer, "", Handle<SceneObject>(o)});
                 Count("presses held");
             }

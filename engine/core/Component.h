@@ -1,6 +1,9 @@
 #pragma once
 // Base of every behaviour placed on a scene object. The engine calls the virtual callbacks;
-// components set their fields from scene data through the registry.
+// components set their fields from scene data through the registry. A component reaches its
+// engine (the clock, the timed sequences, input, the main-thread queue, the session's services)
+// through its object: Engine(). Its life follows its object's, so the members that read the
+// object are defined with the object's, in SceneObject.cpp.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,6 +15,8 @@
 namespace hr {
 
 class SceneObject;
+class Engine;
+class FrameServices;
 class Collider;  // engine/physics; only passed by reference here
 
 class Component : public Trackable {
@@ -20,6 +25,13 @@ class Component : public Trackable {
 
     SceneObject& Object() const { return *object_; }
     const std::string& TypeName() const { return typeName_; }
+
+    /// The engine that runs this component's scene. Asking from an object in no scene that an
+    /// engine runs (never added to one, or a scene still loading) is a mistake: the program
+    /// stops with a message naming the object. Include engine/core/Engine.h to use it.
+    hr::Engine& Engine() const;
+    /// The same, or nullptr outside a running scene (a component that may outlive its engine).
+    hr::Engine* FindEngine() const;
 
     bool Enabled() const { return enabled_; }
     /// Enables or disables this component alone; runs OnEnable/OnDisable when the object is active.
@@ -55,11 +67,14 @@ class Component : public Trackable {
 
   private:
     friend class SceneObject;
-    friend class Engine;
+    friend class hr::Engine;
     void Activate();    // object became active in hierarchy
     void Deactivate();  // object became inactive in hierarchy
+    void GoLive(FrameServices& frame);
+    void LeaveLive();
 
     SceneObject* object_ = nullptr;
+    FrameServices* frame_ = nullptr;  // whose update list and scheduler hold this component's entries
     std::string typeName_;
     bool enabled_ = true;
     bool created_ = false;

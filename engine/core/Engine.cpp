@@ -7,42 +7,66 @@
 
 namespace hr {
 
-Engine::Engine()
-    : scenes(registry), context_(&SessionContext::Current()), previous_(context_->Find<Engine>()) {
-    context_->Attach<Engine>(*this);
+Engine::Engine() : Engine(SessionContext::Current()) {}
+
+Engine::Engine(SessionContext& session)
+    : FrameServices(session), scenes(registry, *this), previous_(session.Find<Engine>()) {
+    session.Attach<Engine>(*this);
 }
 
 Engine::~Engine() {
-    // Scenes go first: their components' callbacks still reach this engine.
+    // Scenes go first: their components' callbacks still reach this engine and its services.
     scenes.Shutdown();
     scheduler.Clear();
+    services.Clear();
     if (previous_)
-        context_->Attach<Engine>(*previous_);
+        Session().Attach<Engine>(*previous_);
     else
-        context_->Detach<Engine>(*this);
+        Session().Detach<Engine>(*this);
 }
 
-Engine& Engine::Current() {
-    if (Engine* e = CurrentOrNull()) return *e;
-    std::fprintf(stderr, "haulroad: the session context has no engine\n");
+Engine* Component::FindEngine() const {
+    // Every frame services object is an engine's (FrameServices is made only by Engine).
+    return object_ ? static_cast<hr::Engine*>(object_->Services()) : nullptr;
+}
+
+Engine& Component::Engine() const {
+    if (hr::Engine* e = FindEngine()) return *e;
+    std::fprintf(
+        stderr,
+        "haulroad: the %s on %s asked for its engine, but the object is in no scene that an engine runs\n",
+        typeName_.c_str(), object_ ? object_->Path().c_str() : "no object");
     std::abort();
 }
 
-void Engine::AddLive(Component& c) {
-    if (c.live_) return;
-    c.live_ = true;
-    c.updateSlot_ = static_cast<std::uint32_t>(live_.size());
-    live_.push_back(&c);
+Engine::HookId Engine::AddHook(std::vector<HookEntry>& list, Hook h) {
+    const HookId id = nextHook_++;
+    list.push_back({id, std::move(h)});
+    return id;
 }
 
-void Engine::RemoveLive(Component& c) {
-    if (!c.live_) return;
-    const std::uint32_t slot = c.updateSlot_;
-    Component* last = live_.back();
-    live_[slot] = last;
-    last->updateSlot_ = slot;
-    live_.pop_back();
-    c.live_ = false;
+void Engine::RemoveHook(HookId id) {
+    for (auto* list : {&fixedHooks_, &lateHooks_})
+        for (HookEntry& e : *list)
+            if (e.id == id && id != 0) {
+                e.id = 0;  // dropped after the hooks of this frame have run
+                hooksRemoved_ = true;
+                return;
+            }
+}
+
+void Engine::RunHooks(std::vector<HookEntry>& list) {
+    // By index, up to the count at the start: a hook may add or remove hooks while it runs.
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (list[i].id != 0) {
+            Hook run = list[i].run;  // the entry may move if a hook is added meanwhile
+            run(clock.deltaTime);
+        }
+    if (!hooksRemoved_) return;
+    hooksRemoved_ = false;
+    for (auto* l : {&fixedHooks_, &lateHooks_})
+        std::erase_if(*l, [](const HookEntry& e) { return e.id == 0; });
 }
 
 void Engine::RunStarts() {
@@ -96,11 +120,11 @@ void Engine::Frame(double realSeconds) {
     scheduler.now = clock.time;  // waits begun in any callback this frame count from here
     scheduler.frame = clock.frameCount;
     mainThread.Drain();
-    for (auto& h : fixedHooks_) h(clock.deltaTime);
+    RunHooks(fixedHooks_);
     RunStarts();
     RunUpdates();
     scheduler.Resume(clock.time, clock.frameCount);
-    for (auto& h : lateHooks_) h(clock.deltaTime);
+    RunHooks(lateHooks_);
     scenes.Process(clock.frameCount);
     FlushDestroyed();
 }

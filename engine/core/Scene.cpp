@@ -1,19 +1,17 @@
 #include "engine/core/Scene.h"
 
-#include "engine/core/Engine.h"
-
 namespace hr {
 
 Scene::~Scene() {
-    if (live_) Shutdown();
+    if (link_.live) Shutdown();
 }
 
 SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> obj) {
-    obj->scene_ = this;
+    obj->link_ = &link_;
     obj->parent_ = nullptr;
     SceneObject& ref = *obj;
     roots_.push_back(std::move(obj));
-    if (live_ && ref.activeSelf_) ref.PropagateActivation(true);
+    if (link_.live && ref.activeSelf_) ref.PropagateActivation(true);
     return ref;
 }
 
@@ -22,7 +20,7 @@ std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& obj) {
         if (it->get() == &obj) {
             std::unique_ptr<SceneObject> out = std::move(*it);
             roots_.erase(it);
-            out->scene_ = nullptr;
+            out->link_ = nullptr;
             return out;
         }
     return nullptr;
@@ -39,9 +37,10 @@ SceneObject* Scene::Find(std::string_view path) const {
     return nullptr;
 }
 
-void Scene::Activate() {
-    if (live_) return;
-    live_ = true;
+void Scene::Activate(FrameServices& engine) {
+    if (link_.live) return;
+    link_.engine = &engine;
+    link_.live = true;
     for (std::size_t i = 0; i < roots_.size(); ++i)
         if (roots_[i]->activeSelf_) roots_[i]->PropagateActivation(true);
 }
@@ -55,12 +54,12 @@ void DestroyCallbacks(SceneObject& o) {
 }  // namespace
 
 void Scene::Shutdown() {
-    if (!live_) return;
+    if (!link_.live) return;
     // SetActive, not PropagateActivation: the latter stops at an object still marked active,
     // and nothing would hear OnDisable.
     for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->SetActive(false);
     for (const auto& r : roots_) DestroyCallbacks(*r);
-    live_ = false;
+    link_.live = false;
 }
 
 }  // namespace hr

@@ -12,9 +12,9 @@
 
 namespace hr {
 
-SceneManager::SceneManager(const Registry& registry)
-    : registry_(registry), persistent_(std::make_unique<Scene>("Persistent")) {
-    persistent_->Activate();
+SceneManager::SceneManager(const Registry& registry, FrameServices& engine)
+    : registry_(registry), engine_(engine), persistent_(std::make_unique<Scene>("Persistent")) {
+    persistent_->Activate(engine_);
 }
 
 SceneManager::~SceneManager() {
@@ -140,7 +140,7 @@ void SceneManager::Replace(std::unique_ptr<Scene> scene) {
         active_.reset();
     }
     active_ = std::move(scene);
-    if (active_) active_->Activate();
+    if (active_) active_->Activate(engine_);
 }
 
 SceneObject* SceneManager::Find(std::string_view path) const {

@@ -13,6 +13,7 @@
 namespace hr {
 
 class Registry;
+class FrameServices;
 
 /// A pending scene load. The load completes on a later frame; the scene replaces the live one
 /// once it is complete and `allowSceneActivation` is true.
@@ -35,7 +36,8 @@ class LoadOperation {
 
 class SceneManager {
   public:
-    explicit SceneManager(const Registry& registry);
+    /// Scenes of `registry`'s types, made live under `engine`.
+    SceneManager(const Registry& registry, FrameServices& engine);
     ~SceneManager();
     /// Disables and destroys every scene, the persistent one included.
     void Shutdown();
@@ -84,6 +86,7 @@ class SceneManager {
     std::unique_ptr<Scene> Build(std::string_view name);
 
     const Registry& registry_;
+    FrameServices& engine_;
     std::string contentDir_;
     std::string sharedDir_;
     std::vector<std::pair<std::string, std::string>> scenes_;

@@ -1,7 +1,6 @@
 #include "engine/core/SceneObject.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
+#include "engine/core/FrameServices.h"
 
 namespace hr {
 
@@ -22,7 +21,7 @@ bool SceneObject::ActiveInHierarchy() const {
 bool SceneObject::IsLive() const {
     const SceneObject* r = this;
     while (r->parent_) r = r->parent_;
-    return r->scene_ && r->scene_->IsLive();
+    return r->link_ && r->link_->live;
 }
 
 void SceneObject::SetActive(bool on) {
@@ -88,7 +87,13 @@ bool SceneObject::IsPersistent() const {
 Scene* SceneObject::GetScene() const {
     const SceneObject* r = this;
     while (r->parent_) r = r->parent_;
-    return r->scene_;
+    return r->link_ ? r->link_->scene : nullptr;
+}
+
+FrameServices* SceneObject::Services() const {
+    const SceneObject* r = this;
+    while (r->parent_) r = r->parent_;
+    return r->link_ ? r->link_->engine : nullptr;
 }
 
 SceneObject& SceneObject::Root() {
@@ -135,6 +140,120 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> c, std::string t
     components_.push_back(std::move(c));
     if (IsLive() && ActiveInHierarchy()) ref.Activate();
     return ref;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Component: its life follows its object's (active in a running scene or not), so the members
+// that read the object live here, beside the object's own.
+
+Component::~Component() {
+    StopAllSequences();
+    if (live_) LeaveLive();
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && object_ && object_->ActiveInHierarchy();
+}
+
+void Component::GoLive(FrameServices& frame) {
+    if (!live_) {
+        live_ = true;
+        frame_ = &frame;
+        updateSlot_ = static_cast<std::uint32_t>(frame.live_.size());
+        frame.live_.push_back(this);
+    }
+    if (!started_) frame.pendingStart_.push_back(this);
+}
+
+void Component::LeaveLive() {
+    if (!live_) return;
+    auto& live = frame_->live_;
+    const std::uint32_t slot = updateSlot_;
+    Component* last = live.back();
+    live[slot] = last;
+    last->updateSlot_ = slot;
+    live.pop_back();
+    live_ = false;
+}
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!object_ || !object_->IsLive() || !object_->ActiveInHierarchy()) return;
+    FrameServices* frame = object_->Services();
+    if (!frame) return;
+    if (on) {
+        GoLive(*frame);
+        OnEnable();
+    } else {
+        LeaveLive();
+        OnDisable();
+    }
+}
+
+void Component::Activate() {
+    if (!created_) {
+        created_ = true;
+        OnCreate();
+    }
+    if (!enabled_ || live_ || !object_->ActiveInHierarchy()) return;
+    FrameServices* frame = object_->Services();
+    if (!frame) return;
+    GoLive(*frame);
+    OnEnable();
+}
+
+void Component::Deactivate() {
+    StopAllSequences();
+    if (!live_) return;
+    LeaveLive();
+    OnDisable();
+}
+
+void Component::StartSequence(Sequence seq) {
+    FrameServices* frame = object_ ? object_->Services() : nullptr;
+    if (!frame) return;
+    if (frame_ != frame) {
+        StopAllSequences();  // kept by another engine's scheduler: not this one's to count
+        frame_ = frame;
+    }
+    Scheduler& scheduler = frame->scheduler;
+    std::erase_if(sequences_, [&scheduler](std::uint64_t id) { return !scheduler.IsRunning(id); });
+    const std::uint64_t id = scheduler.Adopt(std::move(seq));
+    if (!id) return;
+    // The first step may have switched this object off: then the sequence ends here.
+    if (!object_->ActiveInHierarchy()) {
+        scheduler.Cancel(id);
+        return;
+    }
+    sequences_.push_back(id);
+}
+
+void Component::StopAllSequences() {
+    if (sequences_.empty()) return;
+    std::vector<std::uint64_t> ids;
+    ids.swap(sequences_);
+    if (frame_)
+        for (std::uint64_t id : ids) frame_->scheduler.Cancel(id);
+}
+
+std::size_t Component::RunningSequences() const {
+    if (!frame_) return 0;
+    std::size_t n = 0;
+    for (std::uint64_t id : sequences_)
+        if (frame_->scheduler.IsRunning(id)) ++n;
+    return n;
+}
+
+namespace {
+Sequence DelayedCall(std::function<void()> fn, double seconds) {
+    co_await WaitSeconds{seconds};
+    fn();
+}
+}  // namespace
+
+void Component::Invoke(std::function<void()> fn, double seconds) {
+    StartSequence(DelayedCall(std::move(fn), seconds));
 }
 
 }  // namespace hr

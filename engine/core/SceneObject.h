@@ -1,6 +1,9 @@
 #pragma once
 // A scene object: name, tag, active flag, transform, children and components. A scene owns its
 // root objects; an object owns its children and components.
+//
+// An object knows its scene only through the link its scene keeps (which scene, whether it runs,
+// and the engine that runs it), so that objects and components need nothing above them.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +17,15 @@
 namespace hr {
 
 class Scene;
+class FrameServices;
+
+/// What the objects of a scene know of it. A scene owns one and keeps it current; its roots
+/// point at it.
+struct SceneLink {
+    Scene* scene = nullptr;
+    FrameServices* engine = nullptr;  // set when an engine makes the scene live
+    bool live = false;
+};
 
 /// Local placement relative to the parent; world values follow the parent chain.
 struct Transform {
@@ -49,6 +61,9 @@ class SceneObject : public Trackable {
     /// "/Root/Child": the path by which scene data and scripts name this object.
     std::string Path() const;
     Scene* GetScene() const;
+    /// The engine that made this object's scene live; nullptr for an object in no scene, or in one
+    /// no engine has run yet.
+    FrameServices* Services() const;
     SceneObject& Root();
 
     Vec2 WorldPosition() const;
@@ -104,7 +119,7 @@ class SceneObject : public Trackable {
     bool activeSelf_ = true;
     bool persistent_ = false;  // meaningful on roots
     SceneObject* parent_ = nullptr;
-    Scene* scene_ = nullptr;  // set on roots only
+    SceneLink* link_ = nullptr;  // set on roots only
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

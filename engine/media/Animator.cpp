@@ -273,7 +273,7 @@ void Animator::OnStart() {
 }
 
 void Animator::OnUpdate() {
-    Advance(Engine::Current().clock.deltaTime);
+    Advance(Engine().clock.deltaTime);
 }
 
 }  // namespace hr

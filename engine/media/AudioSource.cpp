@@ -51,7 +51,7 @@ std::uint64_t AudioSource::Start(const std::string& name, bool looping, bool one
         sentPitch_ = pitch_;
         return id;
     }
-    const Engine* e = Engine::CurrentOrNull();
+    const hr::Engine* e = FindEngine();
     AudioOutput::Record(
         {Object().Path(), name, v, oneShot ? 1.0f : pitch_, looping, oneShot, e ? e->clock.time : 0.0});
     return 0;
@@ -67,7 +67,7 @@ void AudioSource::Play() {
     }
     Start(clip, loop, false);
     playing_ = true;
-    const Engine* e = Engine::CurrentOrNull();
+    const hr::Engine* e = FindEngine();
     startFrame_ = e ? e->clock.frameCount : 0;
 }
 
@@ -94,7 +94,7 @@ bool AudioSource::IsPlaying() const {
     if (AudioBackend* b = AudioOutput::Backend()) return voice_ && b->IsPlaying(voice_);
     if (!playing_) return false;
     if (loop) return true;
-    const Engine* e = Engine::CurrentOrNull();
+    const hr::Engine* e = FindEngine();
     return e && e->clock.frameCount == startFrame_;
 }
 

@@ -53,7 +53,7 @@ void Camera::OnEnable() {
 
 void Camera::OnUpdate() {
     const SceneObject* t = target.Get();
-    const Engine* e = Engine::CurrentOrNull();
+    const hr::Engine* e = FindEngine();
     if (!t || !e) return;
     const float dt = static_cast<float>(e->clock.deltaTime);
     const Vec2 at = t->WorldPosition();

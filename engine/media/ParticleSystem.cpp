@@ -32,7 +32,7 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnUpdate() {
     if (!playing_) return;
-    time_ += Engine::Current().clock.deltaTime;
+    time_ += Engine().clock.deltaTime;
     if (!loop && time_ >= duration) playing_ = false;
 }
 

@@ -27,7 +27,7 @@ void TimelinePlayer::Play() {
     }
     StopAllSequences();  // an earlier run still waiting ends here
     playing_ = true;
-    startTime_ = Engine::Current().clock.time;
+    startTime_ = Engine().clock.time;
     StartSequence(Run(duration > 0 ? duration : 0));
 }
 
@@ -43,7 +43,8 @@ void TimelinePlayer::Finish() {
 }
 
 double TimelinePlayer::Time() const {
-    return playing_ ? Engine::Current().clock.time - startTime_ : 0.0;
+    const hr::Engine* e = FindEngine();
+    return playing_ && e ? e->clock.time - startTime_ : 0.0;
 }
 
 void TimelinePlayer::OnEnable() {

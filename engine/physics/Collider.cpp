@@ -22,7 +22,7 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 void Collider::OnEnable() {
-    if (Engine* e = Engine::CurrentOrNull()) PhysicsWorld::Install(*e).ColliderEnabled(*this);
+    PhysicsWorld::Install(Engine()).ColliderEnabled(*this);
 }
 
 void Collider::OnDisable() {

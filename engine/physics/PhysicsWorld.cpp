@@ -27,14 +27,6 @@ using physics::ToB2;
 
 namespace {
 
-// The session's engines and their worlds; an entry lives as long as its world.
-struct WorldsOfSession {
-    std::vector<std::pair<Engine*, PhysicsWorld*>> list;
-};
-std::vector<std::pair<Engine*, PhysicsWorld*>>& Worlds(SessionContext& context) {
-    return context.GetOrCreate<WorldsOfSession>().list;
-}
-
 // A kinematic body further than this from its object jumps there instead of sweeping through
 // everything in between at the speed that would take.
 constexpr float kTeleportDistance = 2.0f;
@@ -83,25 +75,18 @@ void EraseValue(std::vector<T*>& v, T* x) {
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
-    for (auto& [e, w] : Worlds(engine.Context()))
-        if (e == &engine) return *w;
-    std::shared_ptr<PhysicsWorld> world(new PhysicsWorld(engine));
-    Worlds(engine.Context()).emplace_back(&engine, world.get());
-    // The hook owns the world, so it goes with the engine, after the engine's scenes.
-    engine.AddFixedHook([world](double scaledDt) { world->Advance(scaledDt); });
-    return *world;
+    if (PhysicsWorld* w = engine.services.Find<PhysicsWorld>()) return *w;
+    return engine.services.Provide(std::unique_ptr<PhysicsWorld>(new PhysicsWorld(engine)));
 }
 
-PhysicsWorld* PhysicsWorld::Current() {
-    Engine* engine = Engine::CurrentOrNull();
-    if (!engine) return nullptr;
-    for (auto& [e, w] : Worlds(engine->Context()))
-        if (e == engine) return w;
-    return nullptr;
+PhysicsWorld* PhysicsWorld::Find(const Engine& engine) {
+    return engine.services.Find<PhysicsWorld>();
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(&engine), context_(&engine.Context()), world_(std::make_unique<b2World>(b2Vec2(0, 0))) {}
+    : engine_(&engine), world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
+    hook_ = engine.AddFixedHook([this](double scaledDt) { Advance(scaledDt); });
+}
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : known_) {
@@ -113,10 +98,7 @@ PhysicsWorld::~PhysicsWorld() {
         rb->world_ = nullptr;
         rb->body_ = nullptr;
     }
-    auto& worlds = Worlds(*context_);
-    worlds.erase(
-        std::remove_if(worlds.begin(), worlds.end(), [this](const auto& e) { return e.second == this; }),
-        worlds.end());
+    engine_->RemoveHook(hook_);
 }
 
 // ---------------------------------------------------------------------------------------------

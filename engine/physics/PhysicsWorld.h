@@ -1,5 +1,7 @@
 #pragma once
-// The 2-D physics world of one engine, on Box2D. The world is seen from above, so there is no
+// The 2-D physics world of one engine, on Box2D: a service of that engine (engine.services), made
+// and hooked into the engine's fixed step when the first body or collider is enabled, and ended
+// with the engine, after its scenes. The world is seen from above, so there is no
 // gravity. It steps at a fixed 1/60 s of accumulated game time (a time scale of 0 stops it),
 // keeps bodies and scene objects in step, creates queued joints and delivers trigger enter/exit,
 // always between Box2D steps: no game code runs inside a Box2D callback.
@@ -47,7 +49,6 @@ class b2Joint;
 namespace hr {
 
 class Engine;
-class SessionContext;
 class SceneObject;
 class Component;
 class Collider;
@@ -88,8 +89,8 @@ class PhysicsWorld {
 
     /// The world of `engine`, made and hooked into its frame on first use.
     static PhysicsWorld& Install(Engine& engine);
-    /// The world of the current engine; nullptr when it has none yet.
-    static PhysicsWorld* Current();
+    /// The world of `engine`; nullptr when it has none yet.
+    static PhysicsWorld* Find(const Engine& engine);
 
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -191,7 +192,7 @@ class PhysicsWorld {
     void DrainPendingExits();
 
     Engine* engine_;
-    SessionContext* context_;  // the world outlives its engine's last frame, never its session
+    std::uint64_t hook_ = 0;  // the engine's fixed-step hook that advances this world
     std::unique_ptr<b2World> world_;
     std::vector<std::unique_ptr<Body>> bodies_;
     std::vector<Collider*> colliders_;  // those with a shape in the world

@@ -45,7 +45,7 @@ void Rigidbody::SetCollisionGroup(std::int16_t group) {
 }
 
 void Rigidbody::OnEnable() {
-    if (Engine* e = Engine::CurrentOrNull()) PhysicsWorld::Install(*e).RigidbodyEnabled(*this);
+    PhysicsWorld::Install(Engine()).RigidbodyEnabled(*this);
 }
 
 void Rigidbody::OnDisable() {

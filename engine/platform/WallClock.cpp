@@ -44,11 +44,14 @@ int DaysInMonth(int year, int month) {
 }  // namespace
 
 WallClock& WallClock::Current() {
-    return SessionContext::Current().GetOrCreate<WallClock>();
+    SessionContext& session = SessionContext::Current();
+    if (WallClock* w = session.Find<WallClock>()) return *w;
+    return session.Emplace<WallClock>(session);
 }
 
-double WallClock::GameSeconds() {
-    const Engine* e = Engine::CurrentOrNull();
+double WallClock::GameSeconds() const {
+    // The session's engine: none before the game starts (or after it ends), when no time runs.
+    const Engine* e = session_->Find<Engine>();
     return e ? e->clock.unscaledTime : 0.0;
 }
 

@@ -14,13 +14,16 @@
 namespace hr {
 
 class ScriptCommands;
+class SessionContext;
 
 class WallClock {
   public:
     static constexpr std::int64_t kDay = 86400;
 
-    /// The wall clock of the current session context.
+    /// The wall clock of the current session context, made on first use.
     static WallClock& Current();
+    /// A clock that runs, once set, with the unscaled time of `session`'s engine.
+    explicit WallClock(const SessionContext& session) : session_(&session) {}
 
     /// Local civil seconds now.
     std::int64_t Now() const;
@@ -34,8 +37,9 @@ class WallClock {
     bool IsSet() const { return set_; }
 
   private:
-    static double GameSeconds();
+    double GameSeconds() const;
 
+    const SessionContext* session_;
     bool set_ = false;
     std::int64_t base_ = 0;    // what the clock read at gameBase_
     double gameBase_ = 0;      // the game's unscaled time when it was set

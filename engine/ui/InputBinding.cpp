@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SessionContext.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Ui.h"
@@ -20,8 +19,8 @@ struct BindingState {
     std::array<bool, kControls> wasDown{};
 };
 
-BindingState& State() {
-    return SessionContext::Current().GetOrCreate<BindingState>();
+BindingState& State(Engine& engine) {
+    return engine.services.GetOrCreate<BindingState>();
 }
 
 bool Down(const Input& in, BindingControl c) {
@@ -39,9 +38,9 @@ void CollectTopFirst(const SceneObject& o, BindingControl c, std::vector<InputBi
             out.push_back(b);
 }
 
-void Press(BindingControl c) {
+void Press(Engine& engine, BindingControl c) {
     std::vector<InputBinding*> order;
-    const auto canvases = ui::CanvasesInOrder();
+    const auto canvases = ui::CanvasesInOrder(engine);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) CollectTopFirst((*it)->Object(), c, order);
     for (InputBinding* b : order)
         if (Button* button = b->Object().GetComponent<Button>();
@@ -56,8 +55,8 @@ void InputBinding::Register(Registry& r) {
 }
 
 void InputBinding::OnUpdate() {
-    BindingState& s = State();
-    const Engine& e = Engine::Current();
+    hr::Engine& e = Engine();
+    BindingState& s = State(e);
     // The first live binding to update in a frame looks for every binding.
     if (s.lastFrame == e.clock.frameCount) return;
     s.lastFrame = e.clock.frameCount;
@@ -66,7 +65,7 @@ void InputBinding::OnUpdate() {
         const bool down = Down(e.input, c);
         const bool pressed = down && !s.wasDown[i];
         s.wasDown[i] = down;
-        if (pressed) Press(c);
+        if (pressed) Press(e, c);
     }
 }
 

@@ -96,6 +96,13 @@ bool OnCanvas(const SceneObject& o) {
     return false;
 }
 
+// The engine running an object on a canvas (which has a RectTransform, as every component
+// knows its object's engine); nullptr outside a running scene.
+Engine* EngineOf(const SceneObject& o) {
+    const auto* rect = o.GetComponent<RectTransform>();
+    return rect ? rect->FindEngine() : nullptr;
+}
+
 void PointerDown(SceneObject& obj) {
     for (std::size_t i = 0; i < obj.Components().size(); ++i)
         if (obj.Components()[i]->IsActiveAndEnabled()) obj.Components()[i]->OnPointerDown();
@@ -103,20 +110,18 @@ void PointerDown(SceneObject& obj) {
 
 }  // namespace
 
-std::vector<Canvas*> CanvasesInOrder() {
+std::vector<Canvas*> CanvasesInOrder(const Engine& engine) {
     std::vector<Canvas*> out;
-    Engine* e = Engine::CurrentOrNull();
-    if (!e) return out;
-    if (Scene* s = e->scenes.Active())
+    if (Scene* s = engine.scenes.Active())
         for (const auto& r : s->Roots()) CollectCanvases(*r, out);
-    for (const auto& r : e->scenes.Persistent().Roots()) CollectCanvases(*r, out);
+    for (const auto& r : engine.scenes.Persistent().Roots()) CollectCanvases(*r, out);
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
-SceneObject* HitTest(Vec2 point) {
-    auto canvases = CanvasesInOrder();
+SceneObject* HitTest(const Engine& engine, Vec2 point) {
+    auto canvases = CanvasesInOrder(engine);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
         if (SceneObject* h = HitIn((*it)->Object(), point)) return h;
     return nullptr;
@@ -128,8 +133,8 @@ Button* ButtonOf(SceneObject* obj) {
     return nullptr;
 }
 
-TapResult TapAt(Vec2 point, const Button* aimed, SceneObject** hit) {
-    SceneObject* top = HitTest(point);
+TapResult TapAt(const Engine& engine, Vec2 point, const Button* aimed, SceneObject** hit) {
+    SceneObject* top = HitTest(engine, point);
     if (hit) *hit = top;
     Button* b = ButtonOf(top);
     if (aimed && b != aimed) return top ? TapResult::Blocked : TapResult::NotFound;
@@ -145,21 +150,23 @@ TapResult TapAt(Vec2 point, const Button* aimed, SceneObject** hit) {
 TapResult Tap(Button& button, SceneObject** blocker) {
     if (!button.IsActiveAndEnabled()) return TapResult::Inactive;
     if (!button.interactable) return TapResult::NotInteractable;
-    if (!OnCanvas(button.Object())) return TapResult::NotOnCanvas;
-    return TapAt(RectOf(button.Object()).Center(), &button, blocker);
+    Engine* engine = EngineOf(button.Object());
+    if (!engine || !OnCanvas(button.Object())) return TapResult::NotOnCanvas;
+    return TapAt(*engine, RectOf(button.Object()).Center(), &button, blocker);
 }
 
-SceneObject* PressAt(Vec2 point) {
-    SceneObject* top = HitTest(point);
+SceneObject* PressAt(const Engine& engine, Vec2 point) {
+    SceneObject* top = HitTest(engine, point);
     if (top) PointerDown(*top);
     return top;
 }
 
 PressResult Press(SceneObject& obj, SceneObject** blocker) {
     if (!obj.ActiveInHierarchy()) return PressResult::Inactive;
-    if (!OnCanvas(obj)) return PressResult::NotOnCanvas;
+    Engine* engine = EngineOf(obj);
+    if (!engine || !OnCanvas(obj)) return PressResult::NotOnCanvas;
     if (!TakesTaps(obj)) return PressResult::NotATarget;
-    SceneObject* top = HitTest(RectOf(obj).Center());
+    SceneObject* top = HitTest(*engine, RectOf(obj).Center());
     if (top != &obj) {
         if (blocker) *blocker = top;
         return PressResult::Blocked;

@@ -9,6 +9,7 @@
 namespace hr {
 
 class Registry;
+class Engine;
 class SceneObject;
 class Button;
 class Canvas;
@@ -22,11 +23,12 @@ const char* PressResultText(PressResult r);
 
 namespace ui {
 
-/// Canvases of the live scene and of persistent objects, active ones only, bottom to top.
-std::vector<Canvas*> CanvasesInOrder();
+/// Canvases of `engine`'s live scene and of its persistent objects, active ones only, bottom to
+/// top.
+std::vector<Canvas*> CanvasesInOrder(const Engine& engine);
 /// The topmost object under `point` (canvas space) that takes taps: an active button, slider or
 /// raycast-target image, in a canvas. nullptr over empty space.
-SceneObject* HitTest(Vec2 point);
+SceneObject* HitTest(const Engine& engine, Vec2 point);
 /// The button a tap on `obj` reaches: its own, or its nearest ancestor's (a label or an icon
 /// of a button passes the tap on). nullptr when none.
 Button* ButtonOf(SceneObject* obj);
@@ -38,14 +40,14 @@ Button* ButtonOf(SceneObject* obj);
 
 /// A tap at a point: reaches the button of the topmost object there (`hit` gets that object).
 /// With `aimed`, only that button may take it: another one there makes it Blocked.
-TapResult TapAt(Vec2 point, const Button* aimed = nullptr, SceneObject** hit = nullptr);
+TapResult TapAt(const Engine& engine, Vec2 point, const Button* aimed = nullptr, SceneObject** hit = nullptr);
 /// A player's tap on this button, at its centre: refused when it is inactive or disabled, not
 /// interactable, not on a canvas, or covered by another widget there (`blocker` names it).
 TapResult Tap(Button& button, SceneObject** blocker = nullptr);
 
 /// Pointer down at a point: the topmost object there hears it (see Press); returns it, or
 /// nullptr over empty space.
-SceneObject* PressAt(Vec2 point);
+SceneObject* PressAt(const Engine& engine, Vec2 point);
 /// Pointer down aimed at an object, at its centre: refused when it is inactive, not on a
 /// canvas, takes no presses itself, or another widget takes the press there (`blocker`).
 PressResult Press(SceneObject& obj, SceneObject** blocker = nullptr);

@@ -30,14 +30,14 @@ AppOpenAds::~AppOpenAds() {
 }
 
 MainThreadRelay& AppOpenAds::Relay() {
-    if (!relay_) relay_ = std::make_shared<MainThreadRelay>(Engine::Current().mainThread);
+    if (!relay_) relay_ = std::make_shared<MainThreadRelay>(Engine().mainThread);
     return *relay_;
 }
 
 void AppOpenAds::OnCreate() {
     AppOpenAds* live = Instance();
     if (live && live != this)
-        Engine::Current().Destroy(Object());
+        Engine().Destroy(Object());
     else
         InstanceSlot() = this;
     apOpenId = AdMode == ADS::Live ? admobApOpenId : sample_units::kAppOpen;

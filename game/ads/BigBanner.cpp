@@ -21,7 +21,7 @@ void BigBanner::OnDisable() {
 }
 
 void BigBanner::RequestBanner() {
-    if (!relay_) relay_ = std::make_shared<MainThreadRelay>(Engine::Current().mainThread);
+    if (!relay_) relay_ = std::make_shared<MainThreadRelay>(Engine().mainThread);
     banner_ =
         std::make_shared<ads_a::BannerView>(bigBannerId, ads_a::AdSize::MediumRectangle(), bannerPosition);
     WireBannerView(banner_, *relay_, this);

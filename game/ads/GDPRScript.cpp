@@ -18,7 +18,7 @@ void GDPRScript::OnDestroy() {
 
 // The service calls back on its own thread; the log and the service are the main thread's.
 MainThreadRelay& GDPRScript::Relay() {
-    if (!relay_) relay_ = std::make_shared<MainThreadRelay>(Engine::Current().mainThread);
+    if (!relay_) relay_ = std::make_shared<MainThreadRelay>(Engine().mainThread);
     return *relay_;
 }
 

@@ -42,7 +42,7 @@ MyAdsManager::~MyAdsManager() {
 }
 
 MainThreadRelay& MyAdsManager::Relay() {
-    if (!relay_) relay_ = std::make_shared<MainThreadRelay>(Engine::Current().mainThread);
+    if (!relay_) relay_ = std::make_shared<MainThreadRelay>(Engine().mainThread);
     return *relay_;
 }
 
@@ -50,7 +50,7 @@ void MyAdsManager::OnCreate() {
     Object().MarkPersistent();
     MyAdsManager* live = Instance();
     if (live && live != this)
-        Engine::Current().Destroy(Object());
+        Engine().Destroy(Object());
     else
         InstanceSlot() = this;
     ads_b::Initialize(vexaId, vexaTestMode, this);

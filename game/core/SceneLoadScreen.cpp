@@ -23,7 +23,7 @@ Sequence SceneLoadScreen::LoadSceneSequence(std::string scene) {
                   "' is already loading");
         co_return;
     }
-    async = Engine::Current().scenes.LoadSceneAsync(scene);
+    async = Engine().scenes.LoadSceneAsync(scene);
     if (!async) {
         Log::Error(Object().Path() + ": cannot load scene '" + scene + "'; staying on this screen");
         co_return;

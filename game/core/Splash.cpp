@@ -50,7 +50,7 @@ void Splash::ChooseQuality() {
 }
 
 Sequence Splash::LoadingScene() {
-    async = Engine::Current().scenes.LoadSceneAsync(SceneName(nextScene));
+    async = Engine().scenes.LoadSceneAsync(SceneName(nextScene));
     if (!async) co_return;  // refused and logged by the scene manager; nothing to switch to
     async->allowSceneActivation = false;
     co_await WaitSeconds{kOverlayAfter};

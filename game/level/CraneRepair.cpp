@@ -30,7 +30,7 @@ void CraneRepair::LetGo() {
 
 void CraneRepair::OnUpdate() {
     if (!IsPressed) return;
-    const Clock& clock = Engine::Current().clock;
+    const Clock& clock = Engine().clock;
     if (clock.timeScale == 0) return;  // a paused or timed-out level repairs nothing
     if (SceneObject* s = screw.Get())
         s->transform.localRotation += kScrewDegreesPerSecond * static_cast<float>(clock.deltaTime);

@@ -98,11 +98,11 @@ void GameController::OnStart() {
 void GameController::OnUpdate() {
     if (!timerOn) return;
     if (timeLeft > 0) {
-        timeLeft -= static_cast<float>(Engine::Current().clock.deltaTime);
+        timeLeft -= static_cast<float>(Engine().clock.deltaTime);
         if (Text* t = timerText.Get()) t->SetText(FormatTime(timeLeft));
         return;
     }
-    Engine::Current().clock.SetTimeScale(0);
+    Engine().clock.SetTimeScale(0);
     if (SceneObject* p = getExtraTimePanel.Get()) p->SetActive(true);
     SetCanvasSortOrder();
     timerOn = false;
@@ -125,10 +125,9 @@ void GameController::SetObjective(const std::string& objective) {
     if (SceneObject* p = objectivePanel.Get()) p->SetActive(true);
     const float duration = static_cast<float>(CharacterCount(objective)) / kCharactersPerSecond;
     Handle<Text> label = objectiveText;
-    typing_ =
-        Tweens::Of(Engine::Current()).Text(this, objective, duration, [label](const std::string& typed) {
-            if (Text* t = label.Get()) t->SetText(typed);
-        });
+    typing_ = Tweens::Of(Engine()).Text(this, objective, duration, [label](const std::string& typed) {
+        if (Text* t = label.Get()) t->SetText(typed);
+    });
     SetCanvasSortOrder();
 }
 
@@ -212,11 +211,11 @@ Sequence GameController::BlackScreenInOut() {
 }
 
 void GameController::ResetTimeScale() {
-    Engine::Current().clock.SetTimeScale(1);
+    Engine().clock.SetTimeScale(1);
 }
 
 void GameController::Pause() {
-    Engine::Current().clock.SetTimeScale(0);
+    Engine().clock.SetTimeScale(0);
 }
 
 void GameController::SetTime(float t) {
@@ -311,7 +310,7 @@ void GameController::Home() {
 }
 
 void GameController::ShowInterstitals() {
-    if (Engine::Current().clock.timeScale <= 0) ResetTimeScale();
+    if (Engine().clock.timeScale <= 0) ResetTimeScale();
     MM_Ads::ShowInterstital();
 }
 
@@ -392,7 +391,7 @@ void GameController::OnRewardedVideoComplete_SkipLevel() {
     UnlockNextLevel();
     // The load waits in game time: a skip earned at a standstill (a paused or timed-out panel)
     // would otherwise leave the overlay up for ever.
-    if (Engine::Current().clock.timeScale <= 0) ResetTimeScale();
+    if (Engine().clock.timeScale <= 0) ResetTimeScale();
     AdvanceAndReload();
 }
 

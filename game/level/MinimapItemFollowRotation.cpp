@@ -9,7 +9,7 @@
 namespace hr {
 
 void MinimapItemFollowRotation::OnStart() {
-    gameController = Engine::Current().scenes.FindComponent<GameController>();
+    gameController = Engine().scenes.FindComponent<GameController>();
     minimapItem = GetComponent<MinimapMarker>();
     StartSequence(FollowRotation());
 }

@@ -12,10 +12,6 @@ namespace {
 
 constexpr int kActions = static_cast<int>(Action::Count);
 
-Input& GameInput() {
-    return Engine::Current().input;
-}
-
 }  // namespace
 
 void KeyBindingsPanel::Register(Registry& r) {
@@ -84,7 +80,7 @@ void KeyBindingsPanel::ChangeSecondary(Action action) {
 void KeyBindingsPanel::Listen(Action action, int slot) {
     if (static_cast<int>(action) < 0 || static_cast<int>(action) >= kActions) return;
     waiting_ = Slot{action, slot};
-    const Input& in = GameInput();
+    const Input& in = Engine().input;
     for (std::size_t k = 0; k < held_.size(); ++k) held_[k] = in.KeyDown(static_cast<Key>(k));
     ShowKeys();
     Say(std::string("Press a key for ") + ActionLabel(action) + " (" + (slot == 0 ? "first" : "second") +
@@ -100,7 +96,7 @@ void KeyBindingsPanel::CancelChange() {
 
 void KeyBindingsPanel::OnUpdate() {
     if (!waiting_) return;
-    const Input& in = GameInput();
+    const Input& in = Engine().input;
     for (std::size_t k = 0; k < held_.size(); ++k) {
         const bool down = in.KeyDown(static_cast<Key>(k));
         if (down && !held_[k]) {
@@ -114,7 +110,7 @@ void KeyBindingsPanel::OnUpdate() {
 
 void KeyBindingsPanel::Bind(Key key) {
     const Slot w = *waiting_;
-    Input& input = GameInput();
+    Input& input = Engine().input;
     KeyBindings b = input.Bindings();
     if (const auto taken = b.Conflict(w.action, w.slot, key)) {
         // Refused; the wait goes on for another key.
@@ -143,13 +139,13 @@ void KeyBindingsPanel::ResetKeys() {
                 if (store.HasKey(key)) store.DeleteKey(key);
             }
     }
-    GameInput().SetBindings(KeyBindings::Defaults());
+    Engine().input.SetBindings(KeyBindings::Defaults());
     ShowKeys();
     Say("Every key is back to its default.");
 }
 
 void KeyBindingsPanel::ShowKeys() {
-    const KeyBindings& b = GameInput().Bindings();
+    const KeyBindings& b = Engine().input.Bindings();
     // Every row under the panel, however deep its prefab put it.
     auto show = [&](auto& self, const SceneObject& o) -> void {
         for (const auto& c : o.Components())

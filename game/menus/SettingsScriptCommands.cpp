@@ -46,7 +46,7 @@ void StartSettingsScriptCommands(SessionContext& context) {
         const std::string got(names[static_cast<std::size_t>(VehicleSettings::GetControlMode())]);
         return Check(got == args[0], "control mode " + args[0], got);
     });
-    commands.Add("expect key", "expect key ACTION 1|2 KEY|none", [](const Args& args) {
+    commands.Add("expect key", "expect key ACTION 1|2 KEY|none", [&context](const Args& args) {
         if (args.size() != 3 || (args[1] != "1" && args[1] != "2"))
             return ScriptOutcome{ScriptOutcome::ScriptError, ""};
         std::optional<Action> action;
@@ -59,7 +59,7 @@ void StartSettingsScriptCommands(SessionContext& context) {
                 "expect key takes an action (forward, reverse, left, right, brake, interact, "
                 "pause), a slot 1 or 2 and a key name or none"};
         const std::optional<Key> got =
-            Engine::Current().input.Bindings().Get(*action, args[1] == "1" ? 0 : 1);
+            context.Require<Engine>().input.Bindings().Get(*action, args[1] == "1" ? 0 : 1);
         return Check(got == want, args[2], got ? KeyName(*got) : "none");
     });
 }

@@ -164,11 +164,12 @@ AdSandbox& AdSandbox::Current() {
 
 AdSandbox& AdSandbox::Install(SessionContext& context, std::uint64_t seed) {
     context.Remove<AdSandbox>();  // joins the old threads before the new ones start
-    return context.Provide(std::unique_ptr<AdSandbox>(new AdSandbox(seed)));
+    return context.Provide(std::unique_ptr<AdSandbox>(new AdSandbox(context, seed)));
 }
 
-AdSandbox::AdSandbox(std::uint64_t seed)
-    : seed_(seed),
+AdSandbox::AdSandbox(SessionContext& session, std::uint64_t seed)
+    : session_(&session),
+      seed_(seed),
       pumping_(std::make_shared<bool>(false)),
       threadA_(std::make_unique<CallbackThread>()),
       threadConsent_(std::make_unique<CallbackThread>()) {
@@ -182,12 +183,16 @@ AdSandbox::~AdSandbox() {
     threadA_->Stop();
     threadConsent_->Stop();
     // At exit the engine and the handle table may be gone already: then there is nothing to remove.
-    Engine* e = Engine::CurrentOrNull();
+    Engine* e = SessionEngine();
     if (!e) return;
     ClearSurface();
     for (Banner& b : banners_)
         if (SceneObject* o = b.object.Get()) e->Destroy(o->Root());
     if (SceneObject* o = consentSurface_.Get()) e->Destroy(*o);
+}
+
+Engine* AdSandbox::SessionEngine() const {
+    return session_->Find<Engine>();
 }
 
 void AdSandbox::SetFill(Network n, Format f, double rate) {
@@ -226,7 +231,7 @@ LoadResult AdSandbox::DecideLoad(Network n, Format f, const std::string& unitId)
 }
 
 double AdSandbox::Now() const {
-    Engine* e = Engine::CurrentOrNull();
+    Engine* e = SessionEngine();
     return e ? e->clock.unscaledTime : 0;
 }
 
@@ -237,7 +242,7 @@ void AdSandbox::After(double seconds, std::function<void()> fn) {
 
 void AdSandbox::EnsurePump() {
     if (*pumping_) return;
-    Engine* e = Engine::CurrentOrNull();
+    Engine* e = SessionEngine();
     if (!e) return;
     *pumping_ = true;
     e->scheduler.Adopt(PumpLoop(this, pumping_));
@@ -263,7 +268,7 @@ void AdSandbox::Pump() {
 // ---------------------------------------------------------------------------------------------
 
 SceneObject* AdSandbox::Overlay(const std::string& name, int sortingOrder) {
-    Engine* e = Engine::CurrentOrNull();
+    Engine* e = SessionEngine();
     if (!e) return nullptr;
     auto root = std::make_unique<SceneObject>(name);
     root->AddComponent<Canvas>().sortingOrder = sortingOrder;
@@ -306,7 +311,7 @@ bool AdSandbox::FullScreenShown(Network n, Format f) const {
 }
 
 void AdSandbox::ClearSurface() {
-    if (Engine* e = Engine::CurrentOrNull())
+    if (Engine* e = SessionEngine())
         if (SceneObject* o = surface_.Get()) e->Destroy(*o);
     surface_ = {};
 }
@@ -352,7 +357,7 @@ void AdSandbox::SetBannerVisible(int id, bool on) {
 void AdSandbox::RemoveBanner(int id) {
     for (auto it = banners_.begin(); it != banners_.end(); ++it)
         if (it->id == id) {
-            if (Engine* e = Engine::CurrentOrNull())
+            if (Engine* e = SessionEngine())
                 if (SceneObject* o = it->object.Get()) e->Destroy(o->Root());
             banners_.erase(it);
             return;
@@ -384,7 +389,7 @@ bool AdSandbox::DismissConsentForm() {
     auto fn = std::move(consentDismissed_);
     consentDismissed_ = nullptr;
     if (SceneObject* o = consentSurface_.Get())
-        if (Engine* e = Engine::CurrentOrNull()) e->Destroy(*o);
+        if (Engine* e = SessionEngine()) e->Destroy(*o);
     consentSurface_ = {};
     fn();
     return true;

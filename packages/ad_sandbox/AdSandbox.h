@@ -26,6 +26,7 @@ namespace hr {
 
 class SceneObject;
 class SessionContext;
+class Engine;
 
 namespace sandbox {
 
@@ -127,7 +128,7 @@ class AdSandbox {
     const std::vector<Request>& Requests() const { return requests_; }
     void ClearRequests() { requests_.clear(); }
 
-    /// Unscaled game time of the current engine.
+    /// Unscaled game time of the session's engine (0 while it has none).
     double Now() const;
     /// Runs `fn` on the main thread once `seconds` of unscaled game time have passed, in a
     /// frame after the timed sequences. Main thread only.
@@ -165,7 +166,10 @@ class AdSandbox {
     bool DismissConsentForm();
 
   private:
-    explicit AdSandbox(std::uint64_t seed);
+    AdSandbox(SessionContext& session, std::uint64_t seed);
+    /// The engine of the sandbox's session, whose frames run its timers and show its test ads;
+    /// nullptr before the game starts and after it ends.
+    Engine* SessionEngine() const;
     static int Index(Network n, Format f) { return static_cast<int>(n) * kFormats + static_cast<int>(f); }
     void EnsurePump();
     SceneObject* Overlay(const std::string& name, int sortingOrder);
@@ -190,6 +194,7 @@ class AdSandbox {
         Handle<SceneObject> object;
     };
 
+    SessionContext* session_;
     std::uint64_t seed_;
     FormatModel models_[2 * kFormats];
     std::vector<Request> requests_;

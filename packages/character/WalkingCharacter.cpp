@@ -21,7 +21,7 @@ void WalkingCharacter::Register(Registry& r) {
 }
 
 Vec2 WalkingCharacter::WantedDirection() const {
-    const Engine* e = Engine::CurrentOrNull();
+    const hr::Engine* e = FindEngine();
     if (!e) return {};
     Vec2 d{e->input.Axis(Control::Steer), e->input.Axis(Control::Throttle)};
     const float len = d.Length();
@@ -29,10 +29,8 @@ Vec2 WalkingCharacter::WantedDirection() const {
 }
 
 void WalkingCharacter::OnEnable() {
-    if (Engine* e = Engine::CurrentOrNull()) {
-        world_ = &PhysicsWorld::Install(*e);
-        world_->AddStepListener(*this);
-    }
+    world_ = &PhysicsWorld::Install(Engine());
+    world_->AddStepListener(*this);
 }
 
 void WalkingCharacter::OnDisable() {

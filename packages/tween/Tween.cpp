@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -102,7 +101,7 @@ struct TweenRunner {
         std::erase_if(entries, [](const Entry& e) { return e.dead; });
     }
 
-    Engine* engine = nullptr;  // cleared when the engine's hook goes
+    Engine* engine = nullptr;  // cleared when the engine ends
     std::vector<Entry> entries;
     std::uint64_t nextId = 1;
     Ease defaultEase = Ease::OutQuad;
@@ -113,35 +112,28 @@ struct TweenRunner {
 namespace {
 using Runner = detail::TweenRunner;
 
-// Each engine's runner, kept by the engine's session.
-struct RunnersOfSession {
-    std::map<const Engine*, std::weak_ptr<Runner>> map;
-};
-std::map<const Engine*, std::weak_ptr<Runner>>& Runners(Engine& engine) {
-    return engine.Context().GetOrCreate<RunnersOfSession>().map;
-}
-
-/// Lives in the engine's hook: when the engine goes, so does the runner's way back to it.
-struct HookGuard {
-    explicit HookGuard(std::shared_ptr<Runner> r) : runner(std::move(r)) {}
-    HookGuard(const HookGuard&) = delete;
-    HookGuard& operator=(const HookGuard&) = delete;
-    ~HookGuard() { runner->engine = nullptr; }
+// An engine's tweens, kept as a service of that engine: it hooks the runner into the engine's
+// late step, and when the engine ends, takes the hook away and the runner's way back to it.
+struct EngineTweens {
+    EngineTweens(Engine& e, std::shared_ptr<Runner> r) : engine(e), runner(std::move(r)) {
+        runner->engine = &engine;
+        hook = engine.AddLateHook([run = runner.get()](double) { run->Step(); });
+    }
+    ~EngineTweens() {
+        engine.RemoveHook(hook);
+        runner->engine = nullptr;
+    }
+    EngineTweens(const EngineTweens&) = delete;
+    EngineTweens& operator=(const EngineTweens&) = delete;
+    Engine& engine;
     std::shared_ptr<Runner> runner;
+    Engine::HookId hook = 0;
 };
 }  // namespace
 
 Tweens Tweens::Of(Engine& engine) {
-    auto& runners = Runners(engine);
-    std::erase_if(runners, [](const auto& kv) { return kv.second.expired(); });
-    if (auto it = runners.find(&engine); it != runners.end())
-        if (auto r = it->second.lock(); r && r->engine == &engine) return Tweens(r);
-    auto r = std::make_shared<Runner>();
-    r->engine = &engine;
-    auto guard = std::make_shared<HookGuard>(r);
-    engine.AddLateHook([guard](double) { guard->runner->Step(); });
-    runners[&engine] = r;
-    return Tweens(r);
+    if (EngineTweens* t = engine.services.Find<EngineTweens>()) return Tweens(t->runner);
+    return Tweens(engine.services.Emplace<EngineTweens>(engine, std::make_shared<Runner>()).runner);
 }
 
 Tween Tweens::Text(const Trackable* owner, std::string target, double seconds,

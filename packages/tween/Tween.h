@@ -8,7 +8,8 @@
 //                           [label = Handle<Text>(objectiveText)](const std::string& s) { ... });
 //
 // Tweens run once a frame after the timed sequences (an engine late hook, installed the first
-// time an engine's tweens are asked for). A tween started during a frame first moves on the next.
+// time an engine's tweens are asked for; the tweens are a service of that engine and end with it). A tween
+// started during a frame first moves on the next.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,7 +56,7 @@ class Tween {
 /// The tweens of one engine.
 class Tweens {
   public:
-    /// The tweens of `engine`, installing its late hook the first time.
+    /// The tweens of `engine`, made (and hooked into its late step) the first time.
     static Tweens Of(Engine& engine);
 
     /// Tweens "" -> `target` over `seconds` of game time, calling `onUpdate` with the revealed

@@ -34,7 +34,7 @@ void SteeringWheel::OnPointerUp() {
 void SteeringWheel::OnUpdate() {
     if (grabbed_ || angle_ == 0) return;
     // On the screen's clock: the wheel comes back while the game is paused too.
-    const float step = returnSpeed * static_cast<float>(Engine::Current().clock.unscaledDeltaTime);
+    const float step = returnSpeed * static_cast<float>(Engine().clock.unscaledDeltaTime);
     angle_ = std::fabs(angle_) <= step ? 0.0f : angle_ - std::copysign(step, angle_);
     Publish();
 }

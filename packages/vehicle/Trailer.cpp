@@ -47,9 +47,7 @@ Rigidbody* Trailer::Body() const {
 }
 
 void Trailer::OnEnable() {
-    Engine* e = Engine::CurrentOrNull();
-    if (!e) return;
-    world_ = &PhysicsWorld::Install(*e);
+    world_ = &PhysicsWorld::Install(Engine());
     world_->AddStepListener(*this);
     mustClear_ = false;
     ActiveList().emplace_back(this);

@@ -94,9 +94,7 @@ void Vehicle::SetKinematic(bool on) {
 }
 
 void Vehicle::OnEnable() {
-    Engine* e = Engine::CurrentOrNull();
-    if (!e) return;
-    world_ = &PhysicsWorld::Install(*e);
+    world_ = &PhysicsWorld::Install(Engine());
     world_->AddStepListener(*this);
     if (playerVehicle) SetActivePlayerVehicle(this);
     if (Rigidbody* rb = Body()) {
@@ -128,7 +126,7 @@ bool Vehicle::Driven() const {
 
 Vehicle::Controls Vehicle::ReadControls() const {
     Controls c;
-    Engine* e = Engine::CurrentOrNull();
+    const hr::Engine* e = FindEngine();
     if (!e || !Driven()) return c;
     const TouchControls& touch = VehicleSettings::Touch();
     c.throttle = std::clamp(e->input.Axis(Control::Throttle) + touch.Throttle(), -1.0f, 1.0f);

@@ -147,39 +147,39 @@ TEST_F(PointerTest, AClickOnAButtonOrItsLabelIsATap) {
     };
     for (const Case& c : cases) {
         taps.clear();
-        pointer.Down(c.down);
-        pointer.Up(c.up);
+        pointer.Down(engine, c.down);
+        pointer.Up(engine, c.up);
         EXPECT_EQ(taps, c.taps) << c.what;
         EXPECT_FALSE(pointer.Holding()) << c.what;
     }
 }
 
 TEST_F(PointerTest, AHeldControlHearsDownAndUpEvenWhenThePointerLeavesIt) {
-    pointer.Down({200, 500});
+    pointer.Down(engine, {200, 500});
     EXPECT_EQ(wrench->downs, 1);
     EXPECT_EQ(wrench->ups, 0);
     engine.Frames(30);
-    pointer.Up({900, 100});
+    pointer.Up(engine, {900, 100});
     EXPECT_EQ(wrench->ups, 1);
     EXPECT_TRUE(taps.empty());
     // Focus lost while held: let go once, and the later pointer up finds nothing held.
-    pointer.Down({200, 500});
+    pointer.Down(engine, {200, 500});
     pointer.Cancel();
     EXPECT_EQ(wrench->downs, 2);
     EXPECT_EQ(wrench->ups, 2);
-    pointer.Up({200, 500});
+    pointer.Up(engine, {200, 500});
     EXPECT_EQ(wrench->ups, 2);
     // A press reaches the object under the pointer: on a button, the button itself.
-    pointer.Down({250, 195});
-    pointer.Up({250, 195});
+    pointer.Down(engine, {250, 195});
+    pointer.Up(engine, {250, 195});
     EXPECT_EQ(go->downs, 0);  // the label covers the whole button
     EXPECT_EQ(taps, std::vector<std::string>{"/Hud/Go"});
 }
 
 TEST_F(PointerTest, AButtonHiddenWhileHeldIsNotTapped) {
-    pointer.Down({150, 150});
+    pointer.Down(engine, {150, 150});
     Obj("/Hud/Go").SetActive(false);
-    pointer.Up({150, 150});
+    pointer.Up(engine, {150, 150});
     EXPECT_TRUE(taps.empty());
 }
 
@@ -192,7 +192,7 @@ namespace {
 TEST_F(PointerTest, AHeldWheelTurnsWithThePointerAroundItsCentre) {
     // The 200 x 200 widget at (100, 400) as a steering wheel: its centre is (200, 500).
     SteeringWheel& wheel = Obj("/Hud/Wrench").AddComponent<SteeringWheel>();
-    pointer.Down({200, 420});  // on the rim, straight up
+    pointer.Down(engine, {200, 420});  // on the rim, straight up
     ASSERT_TRUE(wheel.Grabbed());
     pointer.Move({280, 500});  // a quarter turn clockwise: to the right
     EXPECT_NEAR(wheel.WheelAngle(), 90, 0.5);
@@ -206,7 +206,7 @@ TEST_F(PointerTest, AHeldWheelTurnsWithThePointerAroundItsCentre) {
     EXPECT_NEAR(wheel.WheelAngle(), 0, 3);
     pointer.Move({200, 420});
     EXPECT_NEAR(wheel.WheelAngle(), -90, 3);
-    pointer.Up({200, 420});
+    pointer.Up(engine, {200, 420});
     EXPECT_FALSE(wheel.Grabbed());
     pointer.Move({280, 500});  // let go: moving the pointer turns nothing
     EXPECT_NEAR(wheel.WheelAngle(), -90, 3);

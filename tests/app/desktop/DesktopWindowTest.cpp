@@ -17,7 +17,7 @@ class InputProbe : public Component {
     std::vector<float> throttle;
     int downs = 0, ups = 0;
     void OnUpdate() override {
-        const Input& in = Engine::Current().input;
+        const Input& in = Engine().input;
         interact.push_back(in.Pressed(Control::Interact));
         escape.push_back(in.KeyDown(Key::Escape));
         throttle.push_back(in.Axis(Control::Throttle));

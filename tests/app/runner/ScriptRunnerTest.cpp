@@ -53,7 +53,7 @@ class Probe : public Component {
     void Turn(int n) { rounds = n; }
     void Aim(SceneObject* o) { target = o; }
     void OpenPage(const std::string& url) { Platform::Current().OpenURL(url); }
-    void SetTimeScale(float s) { Engine::Current().clock.SetTimeScale(s); }
+    void SetTimeScale(float s) { Engine().clock.SetTimeScale(s); }
     void Say(const std::string& s) { Log::Info(s); }
     void Quit() { Platform::Current().Quit(); }
     void OnPointerDown() override { ++presses; }
@@ -65,7 +65,7 @@ class Probe : public Component {
     void OnDisable() override { Platform::Current().Unsubscribe(this); }
     void OnStart() override { memoryAtStart = Platform::Current().systemMemoryMB; }
     void OnUpdate() override {
-        if (Engine::Current().input.KeyDown(Key::Space)) ++heldFrames;
+        if (Engine().input.KeyDown(Key::Space)) ++heldFrames;
     }
 };
 

@@ -1,6 +1,7 @@
 // The session context: services by type, required, made once on first use or found, replaced
 // whole, ended newest first; contexts nest; an engine joins the context it is made in and
-// leaves it again.
+// leaves it again. The engine: a component reaches it through its object, its hooks can be
+// removed, its own services end with it.
 #include "engine/core/SessionContext.h"
 
 #include <gtest/gtest.h>
@@ -105,22 +106,24 @@ TEST(SessionContextTest, AnAttachedServiceIsNeverEndedByTheContext) {
 
 TEST(SessionContextTest, AnEngineJoinsItsContextAndHandsBackTheOneBefore) {
     SessionContext c;
-    EXPECT_EQ(Engine::CurrentOrNull(), nullptr);
+    EXPECT_EQ(c.Find<Engine>(), nullptr);
     {
         Engine outer;
-        EXPECT_EQ(&Engine::Current(), &outer);
-        EXPECT_EQ(&outer.Context(), &c);
+        EXPECT_EQ(c.Find<Engine>(), &outer);
+        EXPECT_EQ(&outer.Session(), &c);
         {
             Engine inner;
-            EXPECT_EQ(&Engine::Current(), &inner);
+            EXPECT_EQ(c.Find<Engine>(), &inner);
         }
-        EXPECT_EQ(&Engine::Current(), &outer);
+        EXPECT_EQ(c.Find<Engine>(), &outer);
         {
             SessionContext other;
-            EXPECT_EQ(Engine::CurrentOrNull(), nullptr) << "another session has no engine yet";
+            EXPECT_EQ(other.Find<Engine>(), nullptr) << "another session has no engine yet";
+            Engine mine(c);
+            EXPECT_EQ(&mine.Session(), &c) << "an engine may be made for a session that is not current";
         }
     }
-    EXPECT_EQ(Engine::CurrentOrNull(), nullptr);
+    EXPECT_EQ(c.Find<Engine>(), nullptr);
 }
 
 TEST(SessionContextTest, TimedSequencesWaitFromWhenTheySuspendWithNoSchedulerToAsk) {
@@ -147,6 +150,78 @@ TEST(SessionContextTest, TimedSequencesWaitFromWhenTheySuspendWithNoSchedulerToA
     EXPECT_EQ(w.steps, 2);
     engine.Frames(1);
     EXPECT_EQ(w.steps, 3);
+}
+
+struct Stepper : Component {
+    Sequence Run() {
+        for (;;) co_await NextFrame{};
+    }
+};
+
+TEST(EngineReach, AComponentReachesTheEngineThatRunsItsSceneThroughItsObject) {
+    SessionContext c;
+    Engine a, b;  // two engines of one session, each running a scene of its own
+    a.scenes.Replace(std::make_unique<Scene>("A"));
+    b.scenes.Replace(std::make_unique<Scene>("B"));
+    auto& inA = a.scenes.Active()->AddRoot("X").AddChild("Deep").AddComponent<Stepper>();
+    auto& inB = b.scenes.Active()->AddRoot("X").AddComponent<Stepper>();
+    auto& kept = b.scenes.Persistent().AddRoot("Kept").AddComponent<Stepper>();
+    EXPECT_EQ(&inA.Engine(), &a);
+    EXPECT_EQ(&inB.Engine(), &b);
+    EXPECT_EQ(&kept.Engine(), &b) << "persistent objects belong to their engine too";
+    EXPECT_EQ(a.scenes.Active()->Engine(), static_cast<FrameServices*>(&a)) << "a scene knows its engine";
+    inB.StartSequence(inB.Run());
+    EXPECT_EQ(b.scheduler.Count(), 1u);
+    EXPECT_EQ(a.scheduler.Count(), 0u) << "a sequence runs in its own engine's scheduler";
+    inA.Object().SetActive(false);
+    EXPECT_EQ(&inA.Engine(), &a) << "an inactive object still knows its engine";
+
+    SceneObject loose("Loose");
+    auto& alone = loose.AddComponent<Stepper>();
+    EXPECT_EQ(alone.FindEngine(), nullptr);
+    alone.StartSequence(alone.Run());
+    EXPECT_EQ(alone.RunningSequences(), 0u) << "no engine, no sequence";
+    EXPECT_DEATH(alone.Engine(),
+                 "on /Loose asked for its engine, but the object is in no scene that an engine runs");
+}
+
+TEST(EngineHooks, AHookIsRemovedByItsIdEvenFromInsideAHook) {
+    SessionContext c;
+    Engine engine;
+    int fixed = 0, late = 0, other = 0;
+    Engine::HookId self = 0;
+    self = engine.AddFixedHook([&](double) {
+        if (++fixed == 2) engine.RemoveHook(self);
+    });
+    const Engine::HookId lateHook = engine.AddLateHook([&](double) { ++late; });
+    engine.AddFixedHook([&](double) { ++other; });
+    EXPECT_NE(self, lateHook);
+    engine.Frames(5);
+    EXPECT_EQ(fixed, 2) << "removed from inside itself, it is not called again";
+    EXPECT_EQ(other, 5) << "the hooks after it still run";
+    engine.RemoveHook(lateHook);
+    engine.RemoveHook(lateHook);  // twice, or an unknown id: ignored
+    engine.RemoveHook(12345);
+    engine.Frames(2);
+    EXPECT_EQ(late, 5);
+    EXPECT_EQ(other, 7);
+}
+
+TEST(EngineServices, AnEnginesOwnServicesEndWithItAfterItsScenes) {
+    SessionContext c;
+    std::vector<std::string> ended;
+    struct Watch : Component {
+        std::vector<std::string>* ended = nullptr;
+        void OnDestroy() override { ended->push_back("scene object"); }
+    };
+    {
+        Engine engine;
+        engine.scenes.Replace(std::make_unique<Scene>("S"));
+        engine.scenes.Active()->AddRoot("W").AddComponent<Watch>().ended = &ended;
+        engine.services.GetOrCreate<Noted<5>>().ended = &ended;
+        EXPECT_EQ(c.Find<Noted<5>>(), nullptr) << "the engine's table, not the session's";
+    }
+    EXPECT_EQ(ended, (std::vector<std::string>{"scene object", "service 5"}));
 }
 
 }  // namespace

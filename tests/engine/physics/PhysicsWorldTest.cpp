@@ -198,27 +198,30 @@ TEST_F(PhysicsTest, SceneDataSetsTheFieldsAndBadValuesAreLoadErrors) {
     EXPECT_THAT(errors[0].message, ::testing::HasSubstr("Dynamic, Kinematic, Static"));
 }
 
-TEST(PhysicsInstall, OneWorldPerEngineAndGoneWithIt) {
+TEST(PhysicsInstall, OneWorldPerEngineGoneWithItAndItsHookWithIt) {
+    Engine engine;
+    EXPECT_EQ(PhysicsWorld::Find(engine), nullptr);
+    PhysicsWorld& w = PhysicsWorld::Install(engine);
+    EXPECT_EQ(&PhysicsWorld::Install(engine), &w);
+    EXPECT_EQ(PhysicsWorld::Find(engine), &w);
     {
-        Engine engine;
-        EXPECT_EQ(PhysicsWorld::Current(), nullptr);
-        PhysicsWorld& w = PhysicsWorld::Install(engine);
-        EXPECT_EQ(&PhysicsWorld::Install(engine), &w);
-        EXPECT_EQ(PhysicsWorld::Current(), &w);
-        {
-            Engine inner;
-            EXPECT_EQ(PhysicsWorld::Current(), nullptr) << "a new engine starts without a world";
-            RegisterPhysicsComponents(inner.registry);
-            inner.scenes.Replace(std::make_unique<Scene>("Inner"));
-            // Enabling a physics component makes the world when none was installed.
-            inner.scenes.Active()->AddRoot("Box").AddComponent<BoxCollider>();
-            ASSERT_NE(PhysicsWorld::Current(), nullptr);
-            EXPECT_NE(PhysicsWorld::Current(), &w);
-            EXPECT_EQ(PhysicsWorld::Current()->BodyCount(), 1u);
-        }
-        EXPECT_EQ(PhysicsWorld::Current(), &w);
+        Engine inner;
+        EXPECT_EQ(PhysicsWorld::Find(inner), nullptr) << "a new engine starts without a world";
+        RegisterPhysicsComponents(inner.registry);
+        inner.scenes.Replace(std::make_unique<Scene>("Inner"));
+        // Enabling a physics component makes the world of the engine that runs its scene.
+        inner.scenes.Active()->AddRoot("Box").AddComponent<BoxCollider>();
+        ASSERT_NE(PhysicsWorld::Find(inner), nullptr);
+        EXPECT_NE(PhysicsWorld::Find(inner), &w);
+        EXPECT_EQ(PhysicsWorld::Find(inner)->BodyCount(), 1u);
+        EXPECT_EQ(w.BodyCount(), 0u);
     }
-    EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+    EXPECT_EQ(PhysicsWorld::Find(engine), &w);
+    engine.Frames(3);
+    EXPECT_EQ(w.StepCount(), 3u) << "stepped by its engine's fixed hook";
+    engine.services.Remove<PhysicsWorld>();
+    EXPECT_EQ(PhysicsWorld::Find(engine), nullptr);
+    engine.Frames(3);  // the ended world took its hook away: nothing steps a dangling world
 }
 
 }  // namespace

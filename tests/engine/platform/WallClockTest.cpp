@@ -62,7 +62,7 @@ TEST(WallClock, ASetClockRunsWithTheGameAndItsDaysTurnAtLocalMidnight) {
     EXPECT_EQ(FormatLocalDateTime(clock.Now()), "2027-01-06 00:00:00");
     clock.Advance(-2 * WallClock::kDay);
     EXPECT_EQ(FormatLocalDateTime(clock.Now()), "2027-01-04 00:00:00");
-    EXPECT_EQ(WallClock().Today() > 0, true) << "an unset clock reads the device's";
+    EXPECT_EQ(WallClock(SessionContext::Current()).Today() > 0, true) << "an unset clock reads the device's";
 }
 
 TEST(WallClock, TheScriptWordsSetAndAdvanceItAndRefuseWhatDoesNotFit) {

@@ -119,7 +119,7 @@ TEST_F(Ui, ARunnersTapAndAWindowsClickAtTheButtonGetTheSameAnswer) {
             const Vec2 centre = RectOf(b.Object()).Center();
             c.setUp(*this);
             SceneObject* blocker = nullptr;
-            const TapResult got = byWindow ? ui::TapAt(centre) : ui::Tap(b, &blocker);
+            const TapResult got = byWindow ? ui::TapAt(engine, centre) : ui::Tap(b, &blocker);
             EXPECT_EQ(got, byWindow ? c.window : c.runner);
             EXPECT_EQ(Label(), got == TapResult::Clicked ? "played" : "");
             if (got == TapResult::Blocked) {
@@ -154,13 +154,13 @@ TEST_F(Ui, TapAtAPointReachesTheButtonUnderItsCaption) {
     Ear& ear = MakeEar("Ear");
     Btn("/Menu/Play").AddListener(&ear, &Ear::Click);
     SceneObject* hit = nullptr;
-    EXPECT_EQ(ui::TapAt({640, 360}, nullptr, &hit), TapResult::Clicked);
+    EXPECT_EQ(ui::TapAt(engine, {640, 360}, nullptr, &hit), TapResult::Clicked);
     EXPECT_EQ(hit, &Obj("/Menu/Play"));  // the caption has no raycast target of its own
     EXPECT_EQ(Label(), "played");
     EXPECT_EQ(ear.clicks, 1);
-    EXPECT_EQ(ui::TapAt({5, 5}), TapResult::NotFound);
+    EXPECT_EQ(ui::TapAt(engine, {5, 5}), TapResult::NotFound);
     Btn("/Menu/Play").RemoveAllListeners();
-    ui::TapAt({640, 360});
+    ui::TapAt(engine, {640, 360});
     EXPECT_EQ(ear.clicks, 1);
 }
 
@@ -196,7 +196,7 @@ TEST_F(Ui, APressAimedAtAnObjectTakesTheWindowsPath) {
     }
     // The window's press at the same point reaches the same object; release lets go anywhere.
     Obj("/Overlay").SetActive(false);
-    EXPECT_EQ(ui::PressAt({240, 360}), &Obj("/Menu/Pedal"));
+    EXPECT_EQ(ui::PressAt(engine, {240, 360}), &Obj("/Menu/Pedal"));
     ui::Release(Obj("/Menu/Pedal"));
     EXPECT_EQ(pedal.downs, 2);
     EXPECT_EQ(pedal.ups, 1);
@@ -244,9 +244,9 @@ TEST_F(Ui, RunTimeListenersOfAScreenThatWasLeftAreSkippedAndDropped) {
 }
 
 TEST_F(Ui, CanvasesComeBottomToTopAndHiddenOnesAreLeftOut) {
-    EXPECT_EQ(ui::CanvasesInOrder().size(), 1u);
+    EXPECT_EQ(ui::CanvasesInOrder(engine).size(), 1u);
     Obj("/Overlay").SetActive(true);
-    auto order = ui::CanvasesInOrder();
+    auto order = ui::CanvasesInOrder(engine);
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(&order[1]->Object(), &Obj("/Overlay"));
 }

@@ -91,7 +91,7 @@ TEST_F(NetworkATest, AShownAdCoversEveryCanvasAndThePlayerClosesIt) {
     ad->OnAdFullScreenContentFailed([&](AdError) { ++failed; });
     ad->Show();
     EXPECT_EQ(opened, 1);
-    const auto canvases = ui::CanvasesInOrder();
+    const auto canvases = ui::CanvasesInOrder(engine);
     ASSERT_FALSE(canvases.empty());
     SceneObject& top = canvases.back()->Object();
     EXPECT_EQ(top.name, "TestAd");

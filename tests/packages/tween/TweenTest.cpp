@@ -133,9 +133,7 @@ TEST_F(TweenTest, StartedDuringAFrameItMovesFromTheNextAsTimedSequencesDo) {
         void OnUpdate() override {
             if (started) return;
             started = true;
-            Tweens::Of(Engine::Current()).Text(this, kThirty, 2.0, [this](const std::string& s) {
-                *out = s;
-            });
+            Tweens::Of(Engine()).Text(this, kThirty, 2.0, [this](const std::string& s) { *out = s; });
         }
     };
     engine.Frames(5);
