@@ -19,7 +19,7 @@ namespace hr {
 void RegisterAllComponents(Registry& r);
 
 /// What a session wires when it starts: the platform's mode, the ad sandbox from the seed and
-/// preset, the runner's ad and consent commands, the vehicle's coupling hook.
+/// preset, and the runner's script words (ads and consent, menus, settings, the wall clock).
 void StartGameServices(SessionContext& context, const GameOptions& options);
 
 /// Loads every scene file under `contentDir` and returns every error found (empty: all good).
