@@ -200,7 +200,7 @@ class AdSandbox {
     std::vector<Request> requests_;
     std::vector<Timer> timers_;
     std::uint64_t timerOrder_ = 0;
-    std::shared_ptr<bool> pumping_;  // alive while a pump runs in the current engine
+    std::shared_ptr<bool> pumping_;  // alive while a pump runs in the session's engine
     std::optional<Shown> shown_;
     Handle<SceneObject> surface_;
     std::vector<Banner> banners_;
