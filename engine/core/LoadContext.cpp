@@ -42,11 +42,11 @@ std::string Describe(const FileScope& s) {
 }  // namespace
 
 SceneObject* LoadContext::FindObject(std::string_view path, std::string_view at) {
-    const std::string text(path);
+    const auto text = [&] { return std::string(path); };  // for errors only: lookups are many
     const bool climbs = path == ".." || path.starts_with("../");
     const bool relative = climbs || path == "." || path.starts_with("./");
     if (!relative && (path.empty() || path[0] != '/')) {
-        Error("object path '" + text +
+        Error("object path '" + text() +
               "' must start with '/' (from the scene root) or './' (from the root of the file it is written "
               "in)");
         return nullptr;
@@ -63,12 +63,12 @@ SceneObject* LoadContext::FindObject(std::string_view path, std::string_view at)
             SceneObject* found = Walk(std::move(level), path.substr(1), ambiguous);
             if (!found) continue;
             if (ambiguous) {
-                Error("object path '" + text + "' is ambiguous: siblings share a name");
+                Error("object path '" + text() + "' is ambiguous: siblings share a name");
                 return nullptr;
             }
             return found;
         }
-        Error("no object at '" + text + "'");
+        Error("no object at '" + text() + "'");
         return nullptr;
     }
     // A value an override wrote starts in the file the override is written in.
@@ -82,13 +82,13 @@ SceneObject* LoadContext::FindObject(std::string_view path, std::string_view at)
             }
     }
     if (!from) {
-        Error("relative path '" + text +
+        Error("relative path '" + text() +
               "' with no file to start from ('./' starts at the root of the file it is written in); name the "
               "object from the scene root, '/...'");
         return nullptr;
     }
     if (climbs) {
-        Error("relative path '" + text + "' climbs out of " + Describe(*from) +
+        Error("relative path '" + text() + "' climbs out of " + Describe(*from) +
               ": a relative path stays inside the file it is written in, so that the file can be placed "
               "anywhere; name an object outside it from the scene root, '/...'");
         return nullptr;
@@ -104,7 +104,7 @@ SceneObject* LoadContext::FindObject(std::string_view path, std::string_view at)
         const std::size_t slash = std::min(rest.find('/', i), rest.size());
         const std::string_view seg = rest.substr(i, slash - i);
         if (seg == "." || seg == "..") {
-            Error("object path '" + text + "' has a '" + std::string(seg) +
+            Error("object path '" + text() + "' has a '" + std::string(seg) +
                   "' step inside it: '.' only begins a path (the root of its file), and every step after "
                   "it names an object");
             return nullptr;
@@ -119,10 +119,10 @@ SceneObject* LoadContext::FindObject(std::string_view path, std::string_view at)
     bool ambiguous = false;
     SceneObject* found = Walk(std::move(level), rest, ambiguous);
     if (found && ambiguous) {
-        Error("object path '" + text + "' is ambiguous: siblings share a name");
+        Error("object path '" + text() + "' is ambiguous: siblings share a name");
         return nullptr;
     }
-    if (!found) Error("no object at '" + text + "' in " + Describe(*from));
+    if (!found) Error("no object at '" + text() + "' in " + Describe(*from));
     return found;
 }
 
