@@ -52,7 +52,12 @@ bool ReadArgument(const json& j, ArgKind kind, ArgValue& out, LoadContext& ctx) 
                 return true;
             }
             if (!j.is_string()) return ctx.Error("expected an object path argument, got " + JsonKind(j));
-            SceneObject* o = ctx.FindObject(j.get<std::string>());
+            // Read while `field` names the call ("onClick[0].call"); an override may have written
+            // the argument alone, from another file, so the lookup is told where it stands.
+            std::string at;
+            if (ctx.writtenIn && ctx.field.ends_with(".call"))
+                at = ctx.field.substr(0, ctx.field.size() - 4) + "arg";
+            SceneObject* o = ctx.FindObject(j.get<std::string>(), at);
             if (!o) return false;
             out = Handle<SceneObject>(o);
             return true;

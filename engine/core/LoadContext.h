@@ -29,6 +29,23 @@ struct LoadError {
 
 std::string JsonKind(const nlohmann::json& j);
 
+/// The part of a scene that one file put there: the scene file itself, an included file or a
+/// prefab instance. A relative path written in the file ("./Markers/Start", ".") starts at its
+/// root, so the file reads the same wherever it is placed, and never reaches outside it.
+struct FileScope {
+    std::string file;                // as errors name it
+    SceneObject* root = nullptr;     // the one object the file holds; null for a list of objects
+    std::vector<SceneObject*> tops;  // for a list: the objects at its top (its includes' too)
+    bool instance = false;           // a prefab instance (else the scene file or an included one)
+};
+
+/// A value that an override of a prefab instance wrote: its paths were written in the file
+/// holding the override, so they start at that file's root, not the prefab's.
+struct WrittenIn {
+    std::string field;  // the field path the override set: "onEnter", "onClick[0].arg"
+    const FileScope* scope;
+};
+
 class LoadContext {
   public:
     LoadContext(const Registry& registry, std::vector<LoadError>& errors)
@@ -40,8 +57,10 @@ class LoadContext {
     std::string field;
     Scene* scene = nullptr;             // the scene being loaded, for references
     const Scene* persistent = nullptr;  // objects that survive scene changes, also referable
-    /// The root of the innermost prefab instance around what is read: "./Label" starts there.
-    SceneObject* instanceRoot = nullptr;
+    /// The innermost file around the object whose data is read: "./Label" starts at its root.
+    const FileScope* scope = nullptr;
+    /// What overrides wrote into the data read, later ones last (null for none).
+    const std::vector<WrittenIn>* writtenIn = nullptr;
     /// The scenes of the build, when known: a field naming a scene must name one of them.
     const std::vector<std::string>* buildScenes = nullptr;
     /// The object whose component holds what is read (the caller of an event list's calls).
@@ -52,9 +71,11 @@ class LoadContext {
 
     /// Records an error at the current place; returns false so readers can `return ctx.Error(..)`.
     bool Error(std::string message);
-    /// Resolves "/Root/Child" in the scene being loaded (or "./Child", "." from the instance
-    /// root); records an error when there is none or when the path names more than one object.
-    SceneObject* FindObject(std::string_view path);
+    /// Resolves "/Root/Child" in the scene being loaded, or "./Child" and "." from the root of
+    /// the file the path is written in; records an error when there is none, when the path names
+    /// more than one object or when it climbs out of its file ("../"). `at` is where the path
+    /// stands in the data when that is not `field` (a call's argument, read at the call).
+    SceneObject* FindObject(std::string_view path, std::string_view at = {});
     std::string TypeNameOf(std::type_index t) const;
     /// Keeps `check` to run once the whole scene is loaded (every field set), at the place it
     /// was asked for: its errors name the same file, object, component and field.
@@ -92,7 +113,8 @@ class LoadContext {
   private:
     struct Deferred {
         std::string file, object, component, field;
-        SceneObject* instanceRoot;
+        const FileScope* scope;
+        const std::vector<WrittenIn>* writtenIn;
         SceneObject* owner;
         std::function<bool(LoadContext&)> check;
     };

@@ -221,7 +221,7 @@ bool LoadContext::Error(std::string message) {
 }
 
 void LoadContext::Defer(std::function<bool(LoadContext&)> check) {
-    deferred_.push_back({file, object, component, field, instanceRoot, owner, std::move(check)});
+    deferred_.push_back({file, object, component, field, scope, writtenIn, owner, std::move(check)});
 }
 
 void LoadContext::RunDeferred() {
@@ -232,7 +232,8 @@ void LoadContext::RunDeferred() {
         object = std::move(d.object);
         component = std::move(d.component);
         field = std::move(d.field);
-        instanceRoot = d.instanceRoot;
+        scope = d.scope;
+        writtenIn = d.writtenIn;
         owner = d.owner;
         d.check(*this);
     }
@@ -242,73 +243,6 @@ void LoadContext::RunDeferred() {
 std::string LoadContext::TypeNameOf(std::type_index t) const {
     if (const ComponentType* ct = registry_.TypeOf(t)) return ct->name;
     return t.name();
-}
-
-namespace {
-
-// Walks "A/B/C" down from `level`, one name a segment. Siblings sharing a name on the way make
-// the path ambiguous; nullptr when a segment has no match.
-SceneObject* Walk(std::vector<SceneObject*> level, std::string_view rest, bool& ambiguous) {
-    while (true) {
-        const auto slash = rest.find('/');
-        const std::string_view seg = rest.substr(0, slash);
-        SceneObject* match = nullptr;
-        int count = 0;
-        for (SceneObject* o : level)
-            if (o->name == seg) {
-                if (!match) match = o;
-                ++count;
-            }
-        if (count > 1) ambiguous = true;
-        if (!match || slash == std::string_view::npos) return match;
-        rest = rest.substr(slash + 1);
-        level.clear();
-        for (const auto& ch : match->Children()) level.push_back(ch.get());
-    }
-}
-
-}  // namespace
-
-SceneObject* LoadContext::FindObject(std::string_view path) {
-    const bool relative = path == "." || path.starts_with("./");
-    if (relative && !instanceRoot) {
-        Error("relative path '" + std::string(path) +
-              "' outside a prefab instance ('./' starts at the instance's root; elsewhere paths run from the "
-              "scene root, '/...')");
-        return nullptr;
-    }
-    if (!relative && (path.empty() || path[0] != '/')) {
-        Error("object path '" + std::string(path) +
-              "' must start with '/' (from the scene root) or './' (from the prefab instance's root)");
-        return nullptr;
-    }
-    if (path == ".") return instanceRoot;
-    std::vector<std::vector<SceneObject*>> starts;
-    if (relative) {
-        starts.emplace_back();
-        for (const auto& ch : instanceRoot->Children()) starts.back().push_back(ch.get());
-    } else {
-        for (const Scene* s : {static_cast<const Scene*>(scene), persistent}) {
-            if (!s) continue;
-            starts.emplace_back();
-            for (const auto& r : s->Roots()) starts.back().push_back(r.get());
-        }
-    }
-    for (auto& level : starts) {
-        bool ambiguous = false;
-        SceneObject* found = Walk(std::move(level), path.substr(relative ? 2 : 1), ambiguous);
-        if (!found) continue;
-        if (ambiguous) {
-            Error("object path '" + std::string(path) + "' is ambiguous: siblings share a name");
-            return nullptr;
-        }
-        return found;
-    }
-    if (relative)
-        Error("no object at '" + std::string(path) + "' in the prefab instance " + instanceRoot->Path());
-    else
-        Error("no object at '" + std::string(path) + "'");
-    return nullptr;
 }
 
 }  // namespace hr

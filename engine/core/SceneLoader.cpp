@@ -26,17 +26,18 @@ struct PendingFields {
     const ComponentType* ctype;
     const json* data;  // the component's JSON object (kept alive by the loader's documents)
     std::string file, object, type;
-    SceneObject* instanceRoot = nullptr;  // the innermost prefab instance around the object
-    json* owned = nullptr;                // a copy of `data` that overrides have written into
+    const FileScope* scope = nullptr;  // the innermost file around the object
+    json* owned = nullptr;             // a copy of `data` that overrides have written into
     std::vector<OverrideNote> notes{};
+    std::vector<WrittenIn> writtenIn{};  // where each override's values were written
 };
 
-// Where an object is built: the file its data is in, its parent and the innermost instance.
+// Where an object is built: the file its data is in, its parent and the innermost file's part.
 struct Place {
     std::string file;
     std::string parentPath;  // "" for scene roots
     SceneObject* parent = nullptr;
-    SceneObject* instanceRoot = nullptr;
+    FileScope* scope = nullptr;
     int depth = 0;  // how many objects lie above what is built here
 };
 
@@ -165,11 +166,28 @@ class Builder {
         for (const json& o : list) BuildObject(o, at, scene);
     }
 
+    /// Builds the list a file holds (the scene file, or an included list) and keeps its top
+    /// objects, those spliced in by its includes among them, where "./Name" looks for them.
+    void BuildListOf(const json& list, const Place& at, Scene& scene, FileScope& own) {
+        auto tops = [&]() -> const std::vector<std::unique_ptr<SceneObject>>& {
+            return at.parent ? at.parent->Children() : scene.Roots();
+        };
+        const std::size_t first = tops().size();
+        BuildList(list, at, scene);
+        for (std::size_t i = first; i < tops().size(); ++i) own.tops.push_back(tops()[i].get());
+    }
+
+    /// A new part of the scene for `file`: what a relative path written in it starts from.
+    FileScope* NewScope(const std::string& file, bool instance) {
+        return scopes_.emplace_back(std::make_unique<FileScope>(FileScope{file, nullptr, {}, instance}))
+            .get();
+    }
+
     /// Builds one OBJECT (or splices an include, or places an instance) and returns the object
-    /// made, if any. `rename` gives an instance root its instance's name; `instanceRoot` says the
-    /// object is the root of a prefab instance.
+    /// made, if any. `rename` gives a file's root the name it is placed under; `own` says the
+    /// object is the root of that file's part (an included file's or a prefab instance's).
     SceneObject* BuildObject(const json& o, const Place& place, Scene& scene,
-                             const std::string* rename = nullptr, bool instanceRoot = false) {
+                             const std::string* rename = nullptr, FileScope* own = nullptr) {
         if (stopped_) return nullptr;
         if (!o.is_object()) {
             errors_.push_back({place.file, place.parentPath.empty() ? "/" : place.parentPath, "", "",
@@ -215,30 +233,42 @@ class Builder {
         }
         SceneObject* self =
             place.parent ? &place.parent->AddChild(std::move(obj)) : &scene.AddRoot(std::move(obj));
-        SceneObject* root = instanceRoot ? self : place.instanceRoot;
+        if (own) own->root = self;
+        FileScope* scope = own ? own : place.scope;
         if (o.contains("components")) {
             const json& comps = o["components"];
             if (!comps.is_array())
                 err("components", "expected a list of components");
             else
-                for (const json& c : comps) BuildComponent(c, place.file, at, *self, root);
+                for (const json& c : comps) BuildComponent(c, place.file, at, *self, scope);
         }
         if (o.contains("children")) {
             const json& ch = o["children"];
             if (!ch.is_array())
                 err("children", "expected a list of objects");
             else
-                BuildList(ch, Place{place.file, at, self, root, place.depth + 1}, scene);
+                BuildList(ch, Place{place.file, at, self, scope, place.depth + 1}, scene);
         }
         return self;
     }
 
     void Include(const json& o, const Place& place, Scene& scene) {
         const std::string where = place.parentPath.empty() ? "/" : place.parentPath;
-        if (!o["include"].is_string() || o.size() != 1) {
+        const bool renamed = o.contains("name");
+        if (!o["include"].is_string() || o.size() != (renamed ? 2u : 1u)) {
             errors_.push_back({place.file, where, "", "include",
-                               "expected { \"include\": \"relative/path.json\" } and nothing else"});
+                               "expected { \"include\": \"relative/path.json\" } and nothing else but a "
+                               "\"name\" for its root"});
             return;
+        }
+        std::string name;
+        if (renamed) {
+            if (!o["name"].is_string() || !ValidName(o["name"].get<std::string>())) {
+                errors_.push_back({place.file, where, "", "name",
+                                   "an included file's name must be non-empty and without '/'"});
+                return;
+            }
+            name = o["name"].get<std::string>();
         }
         const std::string named = o["include"].get<std::string>();
         const std::string t = (fs::path(place.file).parent_path() / named).lexically_normal().string();
@@ -248,14 +278,21 @@ class Builder {
         if (!doc) return;
         const json& d = *doc;
         includeStack_.push_back(real);
-        const Place inner{t, place.parentPath, place.parent, place.instanceRoot, place.depth};
-        if (d.is_object() && d.contains("objects") && d.size() == 1) {
+        FileScope* own = NewScope(t, false);
+        const Place inner{t, place.parentPath, place.parent, own, place.depth};
+        const bool list = d.is_object() && d.contains("objects") && d.size() == 1;
+        if (renamed && (list || (d.is_object() && (d.contains("include") || d.contains("instance"))))) {
+            errors_.push_back({place.file, where, "", "name",
+                               "'" + named +
+                                   "' holds no object of its own (a list, an include or an instance): only a "
+                                   "file of one object can be placed under another name"});
+        } else if (list) {
             if (d["objects"].is_array())
-                BuildList(d["objects"], inner, scene);
+                BuildListOf(d["objects"], inner, scene, *own);
             else
                 errors_.push_back({t, "", "", "objects", "expected a list of objects"});
         } else {
-            BuildObject(d, inner, scene);
+            BuildObject(d, inner, scene, renamed ? &name : nullptr, own);
         }
         includeStack_.pop_back();
     }
@@ -309,9 +346,9 @@ class Builder {
         if (name.empty()) name = (*doc)["name"].get<std::string>();
         const std::size_t firstPending = pending_.size();
         includeStack_.push_back(real);
-        SceneObject* root =
-            BuildObject(*doc, Place{t, place.parentPath, place.parent, place.instanceRoot, place.depth},
-                        scene, &name, true);
+        FileScope* own = NewScope(t, true);
+        SceneObject* root = BuildObject(
+            *doc, Place{t, place.parentPath, place.parent, place.scope, place.depth}, scene, &name, own);
         includeStack_.pop_back();
         if (!root || !keysOk) return root;
         const std::string at = place.parentPath + "/" + name;
@@ -322,12 +359,12 @@ class Builder {
             if (IsPlacementKey(it.key())) ApplyObjectKey(*root, it.key(), it.value(), place, at, rootErr);
         if (set)
             for (auto it = set->begin(); it != set->end(); ++it)
-                Override(it.key(), it.value(), *root, at, place.file, firstPending);
+                Override(it.key(), it.value(), *own, at, place.file, *place.scope, firstPending);
         return root;
     }
 
     void BuildComponent(const json& c, const std::string& file, const std::string& at, SceneObject& obj,
-                        SceneObject* instanceRoot) {
+                        const FileScope* scope) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
             errors_.push_back({file, at, "", "components", "a component needs a \"type\" name"});
             return;
@@ -355,7 +392,7 @@ class Builder {
             }
         }
         Component& ref = obj.AddComponent(std::move(comp), type);
-        pending_.push_back({&ref, t, &c, file, at, type, instanceRoot});
+        pending_.push_back({&ref, t, &c, file, at, type, scope});
     }
 
     void ApplyFields() {
@@ -364,7 +401,8 @@ class Builder {
             ctx_.file = p.file;
             ctx_.object = p.object;
             ctx_.component = p.type;
-            ctx_.instanceRoot = p.instanceRoot;
+            ctx_.scope = p.scope;
+            ctx_.writtenIn = p.writtenIn.empty() ? nullptr : &p.writtenIn;
             ctx_.owner = &p.component->Object();
             const std::size_t first = errors_.size();
             for (auto it = p.data->begin(); it != p.data->end(); ++it) {
@@ -550,9 +588,10 @@ class Builder {
         return d;
     }
 
-    /// Writes one override of an instance into the data of the component it names.
-    void Override(const std::string& key, const json& value, SceneObject& root, const std::string& at,
-                  const std::string& file, std::size_t firstPending) {
+    /// Writes one override of an instance into the data of the component it names. `writtenIn` is
+    /// the part of the file holding the override: the paths in its value start there.
+    void Override(const std::string& key, const json& value, const FileScope& instance, const std::string& at,
+                  const std::string& file, const FileScope& writtenIn, std::size_t firstPending) {
         const std::string note = " (the instance " + at + " in " + file + " overrides \"" + key + "\")";
         OverrideKey k;
         std::string object = at;
@@ -564,13 +603,14 @@ class Builder {
                 "", "set",
                 "expected \"Type.field\" or \"Object/Path/Type.field\" (Type#2 for the second of a type; "
                 "field[0].member to reach inside)");
-        SceneObject* target = &root;
+        SceneObject* target = instance.root;
         if (!k.object.empty()) {
             ctx_.file = file;
             ctx_.object = at;
             ctx_.component.clear();
             ctx_.field = "set";
-            ctx_.instanceRoot = &root;
+            ctx_.scope = &instance;  // the key's object path runs inside the instance
+            ctx_.writtenIn = nullptr;
             const std::size_t before = errors_.size();
             target = ctx_.FindObject("./" + k.object);
             for (std::size_t i = before; i < errors_.size(); ++i) errors_[i].message += note;
@@ -638,6 +678,7 @@ class Builder {
         *node = value;
         const bool member = !k.steps.empty() && std::holds_alternative<std::string>(k.steps.back());
         p->notes.push_back({member ? k.field.substr(0, k.field.rfind('.')) : k.field, note});
+        p->writtenIn.push_back({k.field, &writtenIn});
     }
 
     /// Adds the override's note to the errors (since `before`) in what an override of `p` wrote.
@@ -712,7 +753,8 @@ class Builder {
     const std::string& sharedDir_;
     const std::vector<std::string>* buildScenes_;
     std::vector<PendingFields> pending_;
-    std::vector<std::string> includeStack_;  // real paths of the files being spliced in
+    std::vector<std::unique_ptr<FileScope>> scopes_;  // one for each file placed, the scene's first
+    std::vector<std::string> includeStack_;           // real paths of the files being spliced in
     std::map<std::string, const json*> documents_;
     fs::path root_;
     fs::path shared_;  // the game's own content, which files may lie in too
@@ -741,7 +783,8 @@ std::unique_ptr<Scene> Load(const Registry& registry, const std::string* text, c
     }
     for (auto it = d.begin(); it != d.end(); ++it)
         if (it.key() != "objects") errors.push_back({file, "", "", it.key(), "unknown key in a scene file"});
-    b.BuildList(d["objects"], Place{file, "", nullptr, nullptr, 0}, *scene);
+    FileScope* sceneFile = b.NewScope(file, false);
+    b.BuildListOf(d["objects"], Place{file, "", nullptr, sceneFile, 0}, *scene, *sceneFile);
     if (b.Stopped()) return nullptr;
     b.Context().scene = scene.get();
     b.Context().persistent = persistent;

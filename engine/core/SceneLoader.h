@@ -7,13 +7,17 @@
 // OBJECT:         { "name": "Zone", "tag": "Untagged", "active": true, "position": [x, y],
 //                   "rotation": deg, "scale": [x, y], "components": [ { "type": "T", ... } ],
 //                   "children": [ OBJECT, ... ] }
-//              or { "include": "../levels/level01.json" }  (a file holding one OBJECT or
-//                   { "objects": [...] }, spliced in place; relative to the including file)
+//              or { "include": "../levels/level01.json", "name": "Level11" }  (a file holding one
+//                   OBJECT, its root renamed if a name is given, or { "objects": [...] }, spliced in
+//                   place; relative to the including file)
 //              or { "instance": "prefabs/LevelCard.json", "name": "Card3", "position": [x, y],
 //                   "set": { "Label/Text.text": "4", "Button.onClick[0].arg": 3 } }
 //                   (a prefab: a file holding one OBJECT, relative to the content folder, placed
-//                   with its root renamed and moved and chosen fields overridden; "./Label" in
-//                   its paths starts at the innermost instance's root)
+//                   with its root renamed and moved and chosen fields overridden)
+//
+// A relative path ("./Markers/Start", ".") starts at the root of the file it is written in (the
+// scene file, an included file, a prefab instance) and never leaves it; the values of a "set"
+// are written in the file that places the instance, so their paths start there.
 //
 // Every file the content names (the scene itself, includes, prefabs) must be a regular file
 // inside the content folder once symlinks are followed, and what one scene expands to is

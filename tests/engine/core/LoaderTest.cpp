@@ -93,6 +93,29 @@ TEST_F(Loader, EveryErrorIsReportedWithFileObjectComponentAndField) {
         {"missing reference",
          R"({"objects":[{"name":"A","components":[{"type":"Probe","target":"/Nowhere"}]}]})",
          {"/A: Probe.target: no object at '/Nowhere'"}},
+        // Relative paths start at the root of the file they are written in, and stay inside it.
+        {"a relative path that leads nowhere in its file",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","target":"./B/C",
+                         "onPing":[{"target":"./A","call":"SetTarget","arg":"./Gone"}]}]},{"name":"B"}]})",
+         {"scene.json: error: /A: Probe.onPing[0].call: no object at './Gone' in scene.json",
+          "scene.json: error: /A: Probe.target: no object at './B/C' in scene.json"}},
+        {"a relative path that climbs out of its file",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","target":"../A",
+                         "onPing":[{"target":"..","call":"Ping"}]}]}]})",
+         {"/A: Probe.onPing[0].target: relative path '..' climbs out of scene.json",
+          "/A: Probe.target: relative path '../A' climbs out of scene.json: a relative path stays inside the "
+          "file it is written in"}},
+        {"'.' in a file of several objects, and '..' inside a path",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","target":".",
+                         "onPing":[{"target":"./A/../A","call":"Ping"}]}]}]})",
+         {"/A: Probe.onPing[0].target: object path './A/../A' has a '..' step inside it",
+          "/A: Probe.target: '.' is the root of scene.json, which holds a list of objects, not one: name one "
+          "of them ('./Name')"}},
+        {"a path that is neither absolute nor relative",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","target":"A"}]}]})",
+         {"/A: Probe.target: object path 'A' must start with '/' (from the scene root) or './' (from the "
+          "root "
+          "of the file it is written in)"}},
         {"unknown operation",
          R"({"objects":[{"name":"A","components":[{"type":"Probe","onPing":[{"target":"/A","call":"Pong"}]}]}]})",
          {"/A: Probe.onPing[0].call: no operation 'Pong' on /A"}},
@@ -160,9 +183,6 @@ TEST_F(Loader, EveryErrorIsReportedWithFileObjectComponentAndField) {
          R"({"objects":[{"name":"A","components":[{"type":"Probe","onPing":[{"target":"/A","call":"ticks","arg":1}]}]}]})",
          {"/A: Probe.onPing[0].call: 'ticks' is a read-only field of Probe, not an operation: a call cannot "
           "set it"}},
-        {"a relative path outside any prefab instance",
-         R"({"objects":[{"name":"A","components":[{"type":"Probe","target":"./B"}]},{"name":"B"}]})",
-         {"/A: Probe.target: relative path './B' outside a prefab instance"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -434,7 +454,8 @@ TEST_F(IncludeFiles, NestingThroughIncludesIsBoundedAsInOneFile) {
     EXPECT_FALSE(LoadMain());
     ASSERT_EQ(errors.size(), 1u) << AllErrors();
     EXPECT_NE(errors[0].ToString().find("levels/deep.json: error: /N/N/"), std::string::npos) << AllErrors();
-    EXPECT_NE(errors[0].message.find("objects nest deeper than 100 levels"), std::string::npos) << AllErrors();
+    EXPECT_NE(errors[0].message.find("objects nest deeper than 100 levels"), std::string::npos)
+        << AllErrors();
 }
 
 TEST_F(IncludeFiles, AMissingFileIsAnError) {
@@ -527,6 +548,128 @@ TEST_F(Prefabs, InANestedInstanceDotSlashIsTheInnermostRootAndTheOuterOverrideWi
     At(s, "/Row2").onPing.Invoke();
     EXPECT_EQ(At(s, "/Row2/Left/Label").label, "from row");
     EXPECT_EQ(At(s, "/Row1/Left/Label").label, "");
+}
+
+// A level file names its own objects from its root, in its own lists and in the overrides of
+// the prefabs it places alike, so it plays the same placed under another name, elsewhere, or
+// twice. The prefab's own paths keep starting at the instance.
+TEST_F(Prefabs, AFileNamesItsOwnObjectsFromItsRootWhereverAndHoweverOftenItIsPlaced) {
+    fs::create_directories(dir / "levels");
+    Write("levels/level.json", R"({ "name": "Level", "children": [
+        { "name": "Road", "children": [ { "name": "Gate" } ] },
+        { "name": "Start", "components": [ { "type": "Probe", "target": "./Road/Gate", "onPing": [
+            { "target": "./Goal", "call": "SetLabel", "arg": "open" },
+            { "target": ".", "call": "SetActive", "arg": false } ] } ] },
+        { "instance": "prefabs/Card.json", "name": "Goal", "set": {
+            "Probe.target": "./Road/Gate",
+            "Probe.onPing[0].call": "SetTarget", "Probe.onPing[0].arg": "./Road/Gate",
+            "Probe.onPing[1].target": "./Start" } },
+        { "instance": "prefabs/Card.json", "name": "Plain", "set": { "Probe.onPing[0].arg": 4 } },
+        { "instance": "prefabs/Row.json", "name": "Row", "set": { "Left/Probe.target": "./Road" } },
+        { "instance": "prefabs/Aim.json", "name": "Aim", "set": { "Probe.onPing[0].arg": "./Road/Gate" } } ] })");
+    Write("prefabs/Aim.json", R"({ "name": "Aim", "components": [ { "type": "Probe", "onPing": [
+        { "target": "./Eye", "call": "SetTarget", "arg": "./Eye" } ] } ],
+      "children": [ { "name": "Eye", "components": [ { "type": "Probe" } ] } ] })");
+    Write("levels/pieces.json", R"({ "objects": [
+        { "name": "Post", "components": [ { "type": "Probe", "target": "./Sign" } ] }, { "name": "Sign" } ] })");
+    auto scene = LoadScene(R"(
+        { "name": "Levels", "children": [ { "include": "../levels/level.json" },
+                                          { "include": "../levels/level.json", "name": "Again" } ] },
+        { "name": "Moved", "children": [ { "include": "../levels/level.json" } ] },
+        { "include": "../levels/pieces.json" },
+        { "name": "Top", "components": [ { "type": "Probe", "target": "./Sign" } ] })");
+    ASSERT_TRUE(scene) << AllErrors();
+    Scene& s = *scene;
+    for (const std::string level : {"/Levels/Level", "/Levels/Again", "/Moved/Level"}) {
+        SCOPED_TRACE(level);
+        SceneObject* gate = s.Find(level + "/Road/Gate");
+        ASSERT_TRUE(gate);
+        EXPECT_EQ(At(s, level + "/Start").target.Get(), gate) << "a list of the level";
+        EXPECT_EQ(At(s, level + "/Goal").target.Get(), gate) << "an override written in the level";
+        EXPECT_EQ(At(s, level + "/Row/Left").target.Get(), s.Find(level + "/Road"))
+            << "into a nested instance";
+        At(s, level + "/Goal").onPing.Invoke();
+        EXPECT_EQ(At(s, level + "/Goal/Label").target.Get(), gate)
+            << "the argument comes from the level, the call's target from the prefab";
+        EXPECT_EQ(At(s, level + "/Start").label, "pinged");
+        EXPECT_EQ(At(s, level + "/Goal").label, "card") << "the target the level replaced is not called";
+        At(s, level + "/Plain").onPing.Invoke();
+        EXPECT_EQ(At(s, level + "/Plain/Label").count, 4)
+            << "an argument alone leaves the target the prefab's";
+        EXPECT_EQ(At(s, level + "/Plain").label, "pinged");
+        At(s, level + "/Aim").onPing.Invoke();
+        EXPECT_EQ(At(s, level + "/Aim/Eye").target.Get(), gate)
+            << "an object argument alone comes from the level, its call's target from the prefab";
+        At(s, level + "/Row").onPing.Invoke();
+        EXPECT_EQ(At(s, level + "/Row/Left/Label").label, "from row") << "the row's own ./ is the row";
+        At(s, level + "/Start").onPing.Invoke();
+        EXPECT_EQ(At(s, level + "/Goal").label, "open");
+        EXPECT_FALSE(s.Find(level)->ActiveSelf()) << "'.' is the level itself";
+    }
+    EXPECT_EQ(At(s, "/Post").target.Get(), s.Find("/Sign")) << "a file of a list starts among its objects";
+    EXPECT_EQ(At(s, "/Top").target.Get(), s.Find("/Sign"))
+        << "and so does the scene file, with its includes'";
+}
+
+TEST_F(Prefabs, RelativePathsThatLeadNowhereOrClimbOutOfTheirFileAreErrors) {
+    fs::create_directories(dir / "levels");
+    Write("prefabs/Climb.json",
+          R"({ "name": "Climb", "components": [ { "type": "Probe", "target": "../Road" } ] })");
+    Write("levels/list.json",
+          R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "target": "." } ] } ] })");
+    struct Case {
+        const char* what;
+        const char* children;  // of the level in levels/bad.json, beside its Road
+        std::vector<const char*> expected;
+    };
+    const std::string level = (dir / "levels/bad.json").string() + " (placed as /Level)";
+    const std::vector<Case> cases = {
+        {"a path of the level that leads nowhere",
+         R"({ "name": "Start", "components": [ { "type": "Probe", "target": "./Road/Gat" } ] })",
+         {"levels/bad.json: error: /Level/Start: Probe.target: no object at './Road/Gat' in ",
+          level.c_str()}},
+        {"a path of the level that climbs out of it",
+         R"({ "name": "Start", "components": [ { "type": "Probe", "onPing": [
+                { "target": "../Hud", "call": "Ping" } ] } ] })",
+         {"levels/bad.json: error: /Level/Start: Probe.onPing[0].target: relative path '../Hud' climbs out "
+          "of ",
+          level.c_str()}},
+        {"an override written in the level that leads nowhere in it",
+         R"({ "instance": "prefabs/Card.json", "name": "Goal", "set": { "Probe.target": "./Goal/Nowhere" } })",
+         {"prefabs/Card.json: error: /Level/Goal: Probe.target: no object at './Goal/Nowhere' in ",
+          level.c_str(), " (the instance /Level/Goal in "}},
+        {"an argument written in the level that climbs out of it",
+         R"({ "instance": "prefabs/Card.json", "name": "Goal", "set": {
+                "Probe.onPing[0].call": "SetTarget", "Probe.onPing[0].arg": "../Hud" } })",
+         {"/Level/Goal: Probe.onPing[0].call: relative path '../Hud' climbs out of ", level.c_str()}},
+        {"a prefab that reaches out of its instance",
+         R"({ "instance": "prefabs/Climb.json", "name": "C" })",
+         {"prefabs/Climb.json: error: /Level/C: Probe.target: relative path '../Road' climbs out of the "
+          "prefab "
+          "instance /Level/C"}},
+        {"'.' in an included list of objects",
+         R"({ "include": "list.json" })",
+         {"levels/list.json: error: /Level/A: Probe.target: '.' is the root of ",
+          "levels/list.json, which holds "
+          "a list of objects"}},
+        {"an override key that climbs out of the instance",
+         R"({ "instance": "prefabs/Card.json", "name": "Goal", "set": { "../Road/Probe.label": "x" } })",
+         {"/Level/Goal: set: object path './../Road' has a '..' step inside it"}},
+        {"a list file placed under another name",
+         R"({ "include": "list.json", "name": "B" })",
+         {"levels/bad.json: error: /Level: name: 'list.json' holds no object of its own (a list, an include "
+          "or "
+          "an instance): only a file of one object can be placed under another name"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("levels/bad.json",
+              std::string(R"({ "name": "Level", "children": [ { "name": "Road" }, )") + c.children + "] }");
+        EXPECT_FALSE(LoadScene(R"({ "include": "../levels/bad.json" })"));
+        ASSERT_EQ(errors.size(), 1u) << AllErrors();
+        for (const char* part : c.expected)
+            EXPECT_NE(errors[0].ToString().find(part), std::string::npos) << errors[0].ToString();
+    }
 }
 
 TEST_F(Prefabs, BadInstancesAndOverridesAreErrorsThatNameTheInstanceAndTheKey) {
