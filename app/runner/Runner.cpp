@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/Game.h"
+#include "app/SavedKeys.h"
 #include "app/runner/Bot.h"
 #include "app/runner/Script.h"
 #include "app/runner/ScriptRunner.h"
@@ -116,6 +117,15 @@ int RunList() {
         std::fprintf(stderr, "component registry: error: %s\n", e.c_str());
     if (!registry.Errors().empty()) return 1;
     WriteComponentReference(std::cout, registry);
+    return 0;
+}
+
+int RunKeyList() {
+    const std::vector<SavedKeyTable> keys = GameSavedKeys();
+    const std::vector<std::string> errors = CheckSavedKeys(keys);
+    for (const std::string& e : errors) std::fprintf(stderr, "saved keys: error: %s\n", e.c_str());
+    if (!errors.empty()) return 1;
+    WriteSavedKeyList(std::cout, keys);
     return 0;
 }
 
