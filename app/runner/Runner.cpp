@@ -43,7 +43,7 @@ int RunScript(CommandLine& args) {
         // The session is made first, with its services started, so that the script is read
         // against the words its libraries add.
         GameSession session(args.game);
-        AddBotCommands(session.Context(), args.game.fps);
+        AddBotCommands(session.Context());
         Script script;
         std::vector<ScriptError> errors;
         if (!LoadScript(args.script, script, errors)) {
