@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/SavedKeys.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/ScriptCommands.h"
@@ -14,6 +15,7 @@
 #include "engine/store/FallbackStore.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
+#include "engine/store/StoreScriptCommands.h"
 #include "engine/ui/Ui.h"
 #include "game/ads/AdsSetup.h"
 #include "game/core/CoreComponents.h"
@@ -56,6 +58,7 @@ void StartGameServices(SessionContext& context, const GameOptions& options) {
     context.GetOrCreate<Platform>().headless = options.headless;
     StartAdsServices(context, options.seed, options.ads);
     StartMenuScriptCommands(context);
+    AddSavedKeyCommands(context.GetOrCreate<ScriptCommands>(), GameSavedKeys());
     AddWallClockCommands(context.GetOrCreate<ScriptCommands>());
     StartSettingsScriptCommands(context);
 }

@@ -1,5 +1,6 @@
 // haulroad: the desktop game, the headless runner (--headless --script FILE), the content
-// checker (check [DIR]) and the component reference (check --list).
+// checker (check [DIR]), the component reference (check --list) and the list of saved keys
+// (check --keys).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "check") == 0) {
         if (argc >= 3 && std::strcmp(argv[2], "--list") == 0) return hr::RunList();
+        if (argc >= 3 && std::strcmp(argv[2], "--keys") == 0) return hr::RunKeyList();
         return hr::RunCheck(argc >= 3 ? argv[2] : hr::DefaultContentDir());
     }
     for (int i = 1; i < argc; ++i)

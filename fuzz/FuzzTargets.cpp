@@ -202,11 +202,12 @@ std::vector<std::string> ScriptWords() {
         }
     }
     InputSession s;
-    for (const auto& [word, entry] : ScriptCommands::Current().All()) {
+    const ScriptCommands table = ScriptWords(ScriptCommands::Current());
+    for (const auto& [word, entry] : table.All()) {
         words.insert(word);
         // The usage line's words: "ad complete|skip|close|fail-show".
         std::string w;
-        for (const char c : entry.usage + " ") {
+        for (const char c : entry->Usage() + " ") {
             if (c == ' ' || c == '|') {
                 if (!w.empty() && w.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos)
                     words.insert(w);

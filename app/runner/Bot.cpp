@@ -39,41 +39,13 @@ bool IsPath(const std::string& s) {
     return s.size() >= 2 && s[0] == '/' && s.back() != '/' && s.find("//") == std::string::npos;
 }
 
-// Reads "[within METRES] [timeout SECONDS]" from `args` at `from`; an error text, or empty.
-std::string ReadOptions(const std::vector<std::string>& args, std::size_t from, std::optional<float>* within,
-                        double& timeout) {
-    bool sawWithin = false, sawTimeout = false;
-    for (std::size_t i = from; i < args.size(); i += 2) {
-        const std::string& word = args[i];
-        if ((word != "within" || !within) && word != "timeout")
-            return "unexpected '" + word + "' (" + (within ? "within METRES, " : "") + "timeout SECONDS)";
-        if (i + 1 >= args.size()) return word + " takes a number";
-        bool& seen = word == "within" ? sawWithin : sawTimeout;
-        if (seen) return word + " is given twice";
-        seen = true;
-        if (word == "within") {
-            const auto m = ParseScriptNumber(args[i + 1], 0.01, 1000);
-            if (!m) return "within takes metres (0.01 to 1000), got " + args[i + 1];
-            *within = static_cast<float>(*m);
-        } else {
-            const auto s = ParseScriptNumber(args[i + 1], 0.01, kMaxTimeout);
-            if (!s) return "timeout takes seconds (0.01 to 3600), got " + args[i + 1];
-            timeout = *s;
-        }
-    }
-    return {};
-}
-
-std::string ReadGoal(const std::vector<std::string>& args, Goal& goal) {
-    if (args.size() < 2 || args[0] != "to")
-        return "usage: WORD to PATH|route [within METRES] [timeout SECONDS]";
-    if (args[1] != "route") {
-        if (!IsPath(args[1]))
-            return "'" + args[1] +
-                   "' is not an object path (paths run from the scene root: /Levels/Level1/Yard) or route";
-        goal.path = args[1];
-    }
-    return ReadOptions(args, 2, &goal.within, goal.timeout);
+// The goal of a bot line: "to PATH|route [within METRES] [timeout SECONDS]", as read.
+Goal GoalOf(const ScriptArgs& args) {
+    Goal goal;
+    if (args[0].text != "route") goal.path = args[0].text;
+    if (args[1].given) goal.within = static_cast<float>(args[1].number);
+    if (args[2].given) goal.timeout = args[2].number;
+    return goal;
 }
 
 WalkingCharacter* LiveWalker(Engine& engine) {
@@ -111,10 +83,10 @@ SceneObject* Target(Engine& engine, const Goal& goal, std::string& why, bool& er
     return o;
 }
 
-ScriptOutcome Go(const SessionContext& session, Mode mode, const std::vector<std::string>& args, double dt) {
-    Goal goal;
-    if (std::string e = ReadGoal(args, goal); !e.empty()) return {ScriptOutcome::ScriptError, e};
-    Engine* engine = session.Find<Engine>();
+ScriptOutcome Go(Mode mode, const ScriptArgs& args, ScriptHost& host) {
+    const Goal goal = GoalOf(args);
+    const double dt = host.FrameTime();
+    Engine* engine = host.GetEngine();
     if (!engine) return {ScriptOutcome::ScriptError, "no game is running"};
     std::string why;
     bool error = false;
@@ -167,16 +139,6 @@ struct Wait {
     double timeout = kWaitTimeout;
 };
 
-std::string ReadWait(const std::vector<std::string>& args, Wait& w) {
-    if (args.size() < 3 || args[0] != "until" ||
-        (args[1] != "active" && args[1] != "inactive" && args[1] != "interactable"))
-        return "usage: wait until active|inactive|interactable PATH [timeout SECONDS]";
-    if (!IsPath(args[2])) return "'" + args[2] + "' is not an object path (paths run from the scene root)";
-    w.what = args[1];
-    w.path = args[2];
-    return ReadOptions(args, 3, nullptr, w.timeout);
-}
-
 // Whether `o` is what the wait waits for, and what it is now.
 bool Holds(const Wait& w, const SceneObject& o, std::string& now) {
     const bool active = o.ActiveInHierarchy();
@@ -190,10 +152,13 @@ bool Holds(const Wait& w, const SceneObject& o, std::string& now) {
     return active == (w.what == "active");
 }
 
-ScriptOutcome WaitUntil(const SessionContext& session, const std::vector<std::string>& args, double dt) {
+ScriptOutcome WaitUntil(const ScriptArgs& args, ScriptHost& host) {
     Wait w;
-    if (std::string e = ReadWait(args, w); !e.empty()) return {ScriptOutcome::ScriptError, e};
-    Engine* engine = session.Find<Engine>();
+    w.what = args[0].text;
+    w.path = args[1].text;
+    if (args[2].given) w.timeout = args[2].number;
+    const double dt = host.FrameTime();
+    Engine* engine = host.GetEngine();
     if (!engine) return {ScriptOutcome::ScriptError, "no game is running"};
     const double start = engine->clock.unscaledTime;
     std::string now;
@@ -213,36 +178,34 @@ ScriptOutcome WaitUntil(const SessionContext& session, const std::vector<std::st
     }
 }
 
+ScriptParam Timeout() {
+    return ScriptParam::Number("SECONDS", 0.01, kMaxTimeout, "seconds").Option("timeout");
+}
+
 }  // namespace
 
-void AddBotCommands(SessionContext& context, int fps) {
+void AddBotCommands(SessionContext& context) {
     ScriptCommands& commands = context.GetOrCreate<ScriptCommands>();
-    const double dt = 1.0 / (fps > 0 ? fps : 60);
+    const ScriptParam target = ScriptParam::Custom("PATH|route", [](ScriptArg& a) {
+        if (a.text == "route" || IsPath(a.text)) return std::string();
+        return "'" + a.text +
+               "' is not an object path (paths run from the scene root: /Levels/Level1/Yard) or route";
+    });
+    const ScriptParam within = ScriptParam::Number("METRES", 0.01, 1000, "metres").Option("within");
     const struct {
         const char* word;
         Mode mode;
-    } goes[] = {{"walk", Mode::Walk}, {"drive", Mode::Drive}, {"reverse", Mode::Reverse}};
-    for (const auto& g : goes) {
-        const Mode mode = g.mode;
-        commands.Add(
-            g.word, std::string(g.word) + " to PATH|route [within METRES] [timeout SECONDS]",
-            [&context, mode, dt](const std::vector<std::string>& args) {
-                return Go(context, mode, args, dt);
-            },
-            [word = std::string(g.word)](const std::vector<std::string>& args) {
-                Goal goal;
-                std::string e = ReadGoal(args, goal);
-                if (e.starts_with("usage: WORD")) e = "usage: " + word + e.substr(11);
-                return e;
-            });
-    }
-    commands.Add(
-        "wait", "wait until active|inactive|interactable PATH [timeout SECONDS]",
-        [&context, dt](const std::vector<std::string>& args) { return WaitUntil(context, args, dt); },
-        [](const std::vector<std::string>& args) {
-            Wait w;
-            return ReadWait(args, w);
-        });
+    } goes[] = {{"walk to", Mode::Walk}, {"drive to", Mode::Drive}, {"reverse to", Mode::Reverse}};
+    for (const auto& g : goes)
+        commands.Add({.word = g.word,
+                      .params = {target, within, Timeout()},
+                      .run = [mode = g.mode](const ScriptArgs& args, ScriptHost& host) {
+                          return Go(mode, args, host);
+                      }});
+    commands.Add({.word = "wait until",
+                  .params = {ScriptParam::Choice({"active", "inactive", "interactable"}), ScriptParam::Path(),
+                             Timeout()},
+                  .run = WaitUntil});
 }
 
 }  // namespace hr

@@ -18,7 +18,8 @@ inline constexpr double kBotTimeout = 120;
 /// The time limit of `wait until` without `timeout`.
 inline constexpr double kWaitTimeout = 30;
 
-/// Adds the bot's words to the session's script commands; they run frames of 1/fps seconds.
-void AddBotCommands(SessionContext& context, int fps);
+/// Adds the bot's words to the session's script commands; they run frames of the runner's
+/// frame time.
+void AddBotCommands(SessionContext& context);
 
 }  // namespace hr

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/Game.h"
+#include "app/SavedKeys.h"
 #include "app/runner/Bot.h"
 #include "app/runner/Script.h"
 #include "app/runner/ScriptRunner.h"
@@ -34,6 +35,12 @@ std::string MakeRunDir() {
     return pattern;
 }
 
+// HR_KEEP_RUN=1 (or any value but empty and 0) asks to keep the folder of a run that failed.
+bool KeepFailedRun() {
+    const char* keep = std::getenv("HR_KEEP_RUN");
+    return keep && *keep && std::string(keep) != "0";
+}
+
 int RunScript(CommandLine& args) {
     RunExit result = kScriptError;
     bool started = false;
@@ -42,7 +49,7 @@ int RunScript(CommandLine& args) {
         // The session is made first, with its services started, so that the script is read
         // against the words its libraries add.
         GameSession session(args.game);
-        AddBotCommands(session.Context(), args.game.fps);
+        AddBotCommands(session.Context());
         Script script;
         std::vector<ScriptError> errors;
         if (!LoadScript(args.script, script, errors)) {
@@ -80,14 +87,17 @@ int RunScript(CommandLine& args) {
             if (result == kScriptError) std::cerr << runner.Error() << "\n";
         }
     }  // the session's log and analytics files close here
-    // A passing run (or one that never started) leaves nothing behind; a failing one keeps its
-    // save, log and analytics for a look.
+    // A run leaves nothing behind, failing or not (on a shared machine, kept folders pile up);
+    // HR_KEEP_RUN=1 keeps a failing run's save, log and analytics for a look.
     if (!runDir.empty()) {
         std::error_code ec;
-        if (result == kAllHeld || !started)
-            fs::remove_all(runDir, ec);
-        else
+        if (result != kAllHeld && started && KeepFailedRun()) {
             std::cerr << "haulroad: the run's save and log are kept in " << runDir << "\n";
+        } else {
+            fs::remove_all(runDir, ec);
+            if (result != kAllHeld && started)
+                std::cerr << "haulroad: the run's save and log are removed (HR_KEEP_RUN=1 keeps them)\n";
+        }
     }
     return result;
 }
@@ -116,6 +126,15 @@ int RunList() {
         std::fprintf(stderr, "component registry: error: %s\n", e.c_str());
     if (!registry.Errors().empty()) return 1;
     WriteComponentReference(std::cout, registry);
+    return 0;
+}
+
+int RunKeyList() {
+    const std::vector<SavedKeyTable> keys = GameSavedKeys();
+    const std::vector<std::string> errors = CheckSavedKeys(keys);
+    for (const std::string& e : errors) std::fprintf(stderr, "saved keys: error: %s\n", e.c_str());
+    if (!errors.empty()) return 1;
+    WriteSavedKeyList(std::cout, keys);
     return 0;
 }
 

@@ -12,5 +12,8 @@ int RunHeadless(int argc, char** argv);
 int RunCheck(const std::string& contentDir);
 /// `haulroad check --list`: the reference of every component type (docs/components.md).
 int RunList();
+/// `haulroad check --keys`: the list of every saved key (docs/saved-keys.md); exit 1 (and
+/// nothing written) if a declaration is unsound.
+int RunKeyList();
 
 }  // namespace hr

@@ -1,12 +1,15 @@
 #pragma once
-// The headless runner's script language: one command a line, `#` starts a comment. The whole
-// script is parsed before the first frame, so a mistake anywhere stops the run before it starts.
-// The language itself is described in docs/scripting.md.
+// The headless runner's scripts: one command a line, `#` starts a comment. Every line is read
+// against the table of words (engine/core/ScriptCommands.h: the runner's own and those the
+// session's libraries added) before the first frame, so a mistake anywhere stops the run before
+// it starts. The language itself is described in docs/scripting.md.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/ScriptCommands.h"
 
 namespace hr {
 
@@ -16,53 +19,12 @@ struct ScriptValue {
     nlohmann::json value;  // what the word means as data
     std::string text;      // the word as written, without quotes (for texts and substrings)
 };
-
-struct ScriptCommand {
-    enum class Kind {
-        Run,
-        Frames,
-        Tap,
-        Press,
-        Release,
-        Key,
-        Hold,
-        Call,
-        ExpectText,
-        ExpectActive,
-        ExpectPref,
-        ExpectScene,
-        ExpectLog,
-        ExpectNoLog,
-        ExpectField,
-        ExpectUrl,
-        ExpectTimescale,
-        DeviceMemory,
-        AppBackground,
-        AppForeground,
-        Dump,
-        Extension,  // a command another library added (ScriptCommands)
-    };
-    Kind kind = Kind::Run;
-    int line = 0;
-    std::string source;  // the line as written, without its comment
-    std::string path;    // the object the command is about, when it has one
-    std::string name;    // operation, COMPONENT.FIELD, key, control, pref key, scene, or the extension's word
-    ScriptValue value;   // argument, expected text or value
-    bool hasValue = false;
-    double number = 0;              // seconds, time scale, a held control's value
-    long long count = 0;            // frames, megabytes, stored value
-    bool flag = false;              // key down, expected active, pref expected absent
-    std::vector<std::string> args;  // an extension's words after its name
-
-    /// True for every kind of expectation, extensions' included.
-    bool IsExpectation() const;
-    /// True for the commands that advance the game.
-    bool AdvancesTime() const { return kind == Kind::Run || kind == Kind::Frames; }
-};
+/// What an argument read by ScriptParam::Value means as data.
+ScriptValue ValueOf(const ScriptArg& arg);
 
 struct Script {
     std::string file;
-    std::vector<ScriptCommand> commands;
+    std::vector<ScriptLine> lines;
 };
 
 struct ScriptError {
@@ -73,11 +35,22 @@ struct ScriptError {
     std::string ToString() const;  // "file:line: error: message" or "file:line:column: error: ..."
 };
 
-/// Parses a whole script; appends every error found (all of them, not just the first). Words
-/// that are not built in are looked up among the commands other libraries added.
+/// The runner's own words (run, tap, call, expect text, dump...): docs/scripting.md.
+void AddRunnerWords(ScriptCommands& words);
+/// The words a script may use: the runner's own, then each of `added`'s that is not one of them
+/// (a library cannot take the place of a runner's word).
+ScriptCommands ScriptWords(const ScriptCommands& added);
+
+/// Parses a whole script against `words`; appends every error found (all of them, not just the
+/// first).
+bool ParseScript(std::string_view text, const std::string& file, const ScriptCommands& words, Script& out,
+                 std::vector<ScriptError>& errors);
+/// The same against ScriptWords(the current session's table).
 bool ParseScript(std::string_view text, const std::string& file, Script& out,
                  std::vector<ScriptError>& errors);
 /// Reads and parses the file at `path`.
+bool LoadScript(const std::string& path, const ScriptCommands& words, Script& out,
+                std::vector<ScriptError>& errors);
 bool LoadScript(const std::string& path, Script& out, std::vector<ScriptError>& errors);
 
 }  // namespace hr

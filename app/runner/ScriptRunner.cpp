@@ -1,56 +1,16 @@
 #include "app/runner/ScriptRunner.h"
 
-#include <cmath>
 #include <cstdio>
 #include <exception>
 
 #include "engine/core/Engine.h"
-#include "engine/core/EventList.h"
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/ScriptCommands.h"
 #include "engine/platform/Platform.h"
-#include "engine/store/Store.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Ui.h"
 
 namespace hr {
 namespace {
 
-using Kind = ScriptCommand::Kind;
-
-// Numbers match within a small tolerance (fields are floats); whole numbers exactly; strings,
-// bools and object paths exactly; lists and records element by element.
-bool SameValue(const json& got, const json& want) {
-    if (got.is_number() && want.is_number()) {
-        if (got.is_number_integer() && want.is_number_integer())
-            return got.get<long long>() == want.get<long long>();
-        const double a = got.get<double>(), b = want.get<double>();
-        return std::fabs(a - b) <= 1e-4 * std::max({1.0, std::fabs(a), std::fabs(b)});
-    }
-    if (got.is_array() && want.is_array()) {
-        if (got.size() != want.size()) return false;
-        for (std::size_t i = 0; i < got.size(); ++i)
-            if (!SameValue(got[i], want[i])) return false;
-        return true;
-    }
-    if (got.is_object() && want.is_object()) {
-        if (got.size() != want.size()) return false;
-        for (auto it = want.begin(); it != want.end(); ++it)
-            if (!got.contains(it.key()) || !SameValue(got[it.key()], it.value())) return false;
-        return true;
-    }
-    return got == want;
-}
-
-std::string Quote(const std::string& s) {
-    return json(s).dump();
-}
-
-std::string YesNo(bool b) {
-    return b ? "yes" : "no";
-}
+using json = nlohmann::json;
 
 void DumpObject(std::ostream& out, const Registry& reg, const SceneObject& o, int depth, bool fullPath) {
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
@@ -85,9 +45,9 @@ void DumpObject(std::ostream& out, const Registry& reg, const SceneObject& o, in
 }  // namespace
 
 void ApplyBeforeStart(const Script& script) {
-    for (const ScriptCommand& c : script.commands) {
-        if (c.AdvancesTime()) break;
-        if (c.kind == Kind::DeviceMemory) Platform::Current().systemMemoryMB = static_cast<int>(c.count);
+    for (const ScriptLine& l : script.lines) {
+        if (l.word->advancesTime) break;
+        if (l.word->prepare) l.word->prepare(l.args);
     }
 }
 
@@ -110,52 +70,44 @@ void DumpTree(std::ostream& out, const Engine& engine, const SceneObject* obj) {
 ScriptRunner::ScriptRunner(Engine& engine, std::ostream& out, int fps)
     : engine_(engine), out_(out), fps_(fps > 0 ? fps : 60) {}
 
-SceneObject* ScriptRunner::Find(const std::string& path) const {
-    return engine_.scenes.Find(path);
-}
-
-std::string ScriptRunner::NotFound(const std::string& path) const {
-    const Scene* s = engine_.scenes.Active();
-    return "no object " + path + " in scene " + (s ? s->Name() : std::string("(none)")) +
-           " or among the persistent objects";
-}
-
 RunExit ScriptRunner::Run(const Script& script) {
     script_ = &script;
-    for (const ScriptCommand& cmd : script.commands) {
+    for (const ScriptLine& line : script.lines) {
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "[%7.3fs] ", engine_.clock.unscaledTime);
-        Outcome o;
+        ScriptOutcome o;
         try {
-            o = Execute(cmd);
+            o = line.word->run(line.args, *this);
         } catch (const std::exception& e) {
-            o = {Result::Error, std::string("the game threw: ") + e.what()};
+            o = {ScriptOutcome::ScriptError, std::string("the game threw: ") + e.what()};
         }
-        const std::string where = script.file + ":" + std::to_string(cmd.line);
-        out_ << stamp << cmd.source;
-        switch (o.result) {
-            case Result::Done:
-                if (!o.text.empty()) out_ << " -> " << o.text;
+        const std::string where = script.file + ":" + std::to_string(line.line);
+        out_ << stamp << line.source;
+        switch (o.kind) {
+            case ScriptOutcome::Ok:
+                if (line.word->IsExpectation()) {
+                    ++passed_;
+                    out_ << " -> ok" << (o.message.empty() ? "" : " (" + o.message + ")");
+                } else if (!o.message.empty()) {
+                    out_ << " -> " << o.message;
+                }
                 break;
-            case Result::Held:
-                ++passed_;
-                out_ << " -> ok" << (o.text.empty() ? "" : " (" + o.text + ")");
-                break;
-            case Result::Failed:
+            case ScriptOutcome::Failed:
                 ++failed_;
-                out_ << " -> FAIL " << where << ": " << o.text;
-                failures_.push_back(where + ": " + cmd.source + ": " + o.text);
+                out_ << " -> FAIL " << where << ": " << o.message;
+                failures_.push_back(where + ": " + line.source + ": " + o.message);
                 break;
-            case Result::Error:
-                out_ << " -> ERROR " << where << ": " << o.text << "\n";
+            case ScriptOutcome::ScriptError: {
+                const std::string why = o.message.empty() ? "usage: " + line.word->Usage() : o.message;
+                out_ << " -> ERROR " << where << ": " << why << "\n";
                 out_ << "stopped by a script error at " << where << "\n";
                 out_ << passed_ << " passed, " << failed_ << " failed\n";
                 out_.flush();
-                error_ = where + ": error: " + o.text;
+                error_ = where + ": error: " + why;
                 return kScriptError;
+            }
         }
-        out_ << "\n";
-        if (cmd.kind == Kind::Dump) DumpTree(out_, engine_, cmd.path.empty() ? nullptr : Find(cmd.path));
+        out_ << "\n" << o.detail;
     }
     if (!failures_.empty()) {
         out_ << "failures:\n";
@@ -166,7 +118,7 @@ RunExit ScriptRunner::Run(const Script& script) {
     return failed_ > 0 ? kSomeFailed : kAllHeld;
 }
 
-ScriptRunner::Outcome ScriptRunner::Advance(long long frames) {
+std::string ScriptRunner::RunFrames(long long frames) {
     // A game that asked to quit runs no more frames, as a window would close; what the script
     // expects after that is checked on the state it quit in.
     const double dt = 1.0 / fps_;
@@ -183,197 +135,7 @@ ScriptRunner::Outcome ScriptRunner::Advance(long long frames) {
         note += " (the frame budget is spent)";
     if (Platform::Current().QuitRequested()) note += quitNoted_ ? " (the game has quit)" : "; the game quit";
     quitNoted_ = quitNoted_ || Platform::Current().QuitRequested();
-    return {Result::Done, note};
-}
-
-ScriptRunner::Outcome ScriptRunner::Execute(const ScriptCommand& cmd) {
-    switch (cmd.kind) {
-        case Kind::Run:
-            return Advance(std::llround(cmd.number * fps_));
-        case Kind::Frames:
-            return Advance(cmd.count);
-        case Kind::Tap: {
-            SceneObject* obj = Find(cmd.path);
-            if (!obj) return {Result::Error, NotFound(cmd.path)};
-            Button* b = obj->GetComponent<Button>();
-            if (!b)
-                return {Result::Error,
-                        cmd.path + " has no Button to tap (press and release reach any object)"};
-            SceneObject* blocker = nullptr;
-            const TapResult r = ui::Tap(*b, &blocker);
-            if (r == TapResult::Clicked) return {Result::Done, "clicked"};
-            std::string why = TapResultText(r);
-            if (r == TapResult::Blocked && blocker) why += " by " + blocker->Path();
-            return {Result::Done, "ignored: " + why};
-        }
-        case Kind::Press: {
-            SceneObject* obj = Find(cmd.path);
-            if (!obj) return {Result::Error, NotFound(cmd.path)};
-            SceneObject* blocker = nullptr;
-            const PressResult r = ui::Press(*obj, &blocker);
-            if (r == PressResult::Pressed) return {};
-            std::string why = PressResultText(r);
-            if (r == PressResult::Blocked && blocker) why += " by " + blocker->Path();
-            return {Result::Done, "ignored: " + why};
-        }
-        case Kind::Release: {
-            SceneObject* obj = Find(cmd.path);
-            if (!obj) return {Result::Error, NotFound(cmd.path)};
-            if (!obj->ActiveInHierarchy()) return {Result::Done, "ignored: object is not active"};
-            ui::Release(*obj);
-            return {};
-        }
-        case Kind::Key:
-            engine_.input.SetKey(*KeyFromName(cmd.name), cmd.flag);
-            return {};
-        case Kind::Hold:
-            engine_.input.SetPadAxis(*ControlFromName(cmd.name), static_cast<float>(cmd.number));
-            return {};
-        case Kind::Call: {
-            SceneObject* obj = Find(cmd.path);
-            if (!obj) return {Result::Error, NotFound(cmd.path)};
-            return Call(cmd, *obj);
-        }
-        case Kind::DeviceMemory:
-            Platform::Current().systemMemoryMB = static_cast<int>(cmd.count);
-            return {Result::Done, started_ ? "" : "in place for start-up"};
-        case Kind::AppBackground:
-            Platform::Current().SetPaused(true);
-            return {};
-        case Kind::AppForeground:
-            Platform::Current().SetPaused(false);
-            return {};
-        case Kind::Dump:
-            if (!cmd.path.empty() && !Find(cmd.path)) return {Result::Error, NotFound(cmd.path)};
-            return {};
-        case Kind::Extension: {
-            const ScriptCommands::Entry* e = ScriptCommands::Current().Find(cmd.name);
-            if (!e) return {Result::Error, "command '" + cmd.name + "' is no longer available"};
-            const ScriptOutcome o = e->run(cmd.args);
-            switch (o.kind) {
-                case ScriptOutcome::Ok:
-                    return {cmd.IsExpectation() ? Result::Held : Result::Done, o.message};
-                case ScriptOutcome::Failed:
-                    return {Result::Failed, o.message};
-                case ScriptOutcome::ScriptError:
-                    return {Result::Error, o.message.empty() ? "usage: " + e->usage : o.message};
-            }
-            return {};
-        }
-        default:
-            return Expect(cmd);
-    }
-}
-
-ScriptRunner::Outcome ScriptRunner::Call(const ScriptCommand& cmd, SceneObject& obj) {
-    // Resolved the way a scene file's event list is, so a script can do what a button can.
-    std::vector<LoadError> errors;
-    LoadContext ctx(engine_.registry, errors);
-    ctx.file = script_->file;
-    ctx.object = cmd.path;
-    ctx.scene = engine_.scenes.Active();
-    ctx.persistent = &engine_.scenes.Persistent();
-    EventList list;
-    list.calls.emplace_back();
-    if (!ResolveCall(obj, cmd.name, cmd.hasValue ? &cmd.value.value : nullptr, list.calls.back(), ctx)) {
-        std::string why;
-        for (const LoadError& e : errors) why += (why.empty() ? "" : "; ") + e.message;
-        return {Result::Error, why.empty() ? "cannot call " + cmd.name : why};
-    }
-    list.Invoke();
-    return {};
-}
-
-ScriptRunner::Outcome ScriptRunner::Expect(const ScriptCommand& cmd) {
-    auto check = [](bool held, std::string failure) {
-        return held ? Outcome{Result::Held, {}} : Outcome{Result::Failed, std::move(failure)};
-    };
-    switch (cmd.kind) {
-        case Kind::ExpectText: {
-            SceneObject* obj = Find(cmd.path);
-            if (!obj) return {Result::Error, NotFound(cmd.path)};
-            const Text* t = obj->GetComponent<Text>();
-            if (!t) return {Result::Error, cmd.path + " has no Text"};
-            return check(t->text == cmd.value.text,
-                         "expected " + Quote(cmd.value.text) + ", got " + Quote(t->text));
-        }
-        case Kind::ExpectActive: {
-            SceneObject* obj = Find(cmd.path);
-            if (!obj) return {Result::Error, NotFound(cmd.path)};
-            const bool active = obj->ActiveInHierarchy();
-            std::string got = YesNo(active);
-            if (!active && obj->ActiveSelf())
-                for (const SceneObject* p = obj->Parent(); p; p = p->Parent())
-                    if (!p->ActiveSelf()) {
-                        got += " (" + p->Path() + " is inactive)";
-                        break;
-                    }
-            return check(active == cmd.flag, "expected active " + YesNo(cmd.flag) + ", got " + got);
-        }
-        case Kind::ExpectPref: {
-            KeyValueStore& store = Store::Current();
-            const bool has = store.HasKey(cmd.name);
-            const std::string got = has ? std::to_string(store.GetInt(cmd.name, 0)) : "none";
-            const bool held = cmd.flag ? !has : (has && store.GetInt(cmd.name, 0) == cmd.count);
-            return check(held, "expected " + cmd.name + " = " +
-                                   (cmd.flag ? "none" : std::to_string(cmd.count)) + ", got " + got);
-        }
-        case Kind::ExpectScene: {
-            const Scene* s = engine_.scenes.Active();
-            const std::string got = s ? s->Name() : "(none)";
-            return check(got == cmd.name, "expected scene " + cmd.name + ", got " + got);
-        }
-        case Kind::ExpectLog:
-            return check(Log::Contains(cmd.value.text),
-                         "expected a log line containing " + Quote(cmd.value.text) + ", got none");
-        case Kind::ExpectNoLog:
-            for (const LogLine& l : Log::History())
-                if (l.text.find(cmd.value.text) != std::string::npos)
-                    return {Result::Failed, "expected no log line containing " + Quote(cmd.value.text) +
-                                                ", got " + Quote(l.text)};
-            return {Result::Held, {}};
-        case Kind::ExpectField: {
-            SceneObject* obj = Find(cmd.path);
-            if (!obj) return {Result::Error, NotFound(cmd.path)};
-            return ExpectField(cmd, *obj);
-        }
-        case Kind::ExpectUrl: {
-            std::string all;
-            for (const std::string& u : Platform::Current().OpenedUrls()) {
-                if (u.find(cmd.value.text) != std::string::npos) return {Result::Held, {}};
-                all += (all.empty() ? "" : ", ") + u;
-            }
-            return {Result::Failed, "expected an opened address containing " + Quote(cmd.value.text) +
-                                        ", got " + (all.empty() ? "none" : all)};
-        }
-        case Kind::ExpectTimescale: {
-            const double got = engine_.clock.timeScale;
-            return check(std::fabs(got - cmd.number) <= 1e-6,
-                         "expected time scale " + json(cmd.number).dump() + ", got " + json(got).dump());
-        }
-        default:
-            return {Result::Error, "not an expectation"};
-    }
-}
-
-ScriptRunner::Outcome ScriptRunner::ExpectField(const ScriptCommand& cmd, SceneObject& obj) {
-    const auto dot = cmd.name.find('.');
-    const std::string typeName = cmd.name.substr(0, dot), fieldName = cmd.name.substr(dot + 1);
-    const ComponentType* type = engine_.registry.Find(typeName);
-    if (!type) return {Result::Error, "unknown component type '" + typeName + "'"};
-    const FieldInfo* field = type->FindField(fieldName);
-    if (!field || !field->get) {
-        std::string names;
-        for (const FieldInfo& f : type->fields) names += (names.empty() ? "" : ", ") + f.name;
-        return {Result::Error, typeName + " has no field '" + fieldName + "' (fields: " + names + ")"};
-    }
-    for (const auto& c : obj.Components())
-        if (engine_.registry.TypeOf(*c) == type) {
-            const json got = field->get(*c);
-            if (SameValue(got, cmd.value.value)) return {Result::Held, {}};
-            return {Result::Failed, "expected " + cmd.value.value.dump() + ", got " + got.dump()};
-        }
-    return {Result::Error, cmd.path + " has no " + typeName};
+    return note;
 }
 
 }  // namespace hr

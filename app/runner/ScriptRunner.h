@@ -1,5 +1,5 @@
 #pragma once
-// Runs a parsed script against a live engine, one command at a time, and writes the transcript:
+// Runs a parsed script against a live engine, one line at a time, and writes the transcript:
 // one line per command with the time since start-up, `ok` or `FAIL file:line: ...` for each
 // expectation, and the closing line `N passed, M failed`.
 #include <ostream>
@@ -16,19 +16,19 @@ class SceneObject;
 /// What a run comes to, as the process's exit code.
 enum RunExit { kAllHeld = 0, kSomeFailed = 1, kScriptError = 2 };
 
-/// Applies what must be in place before the first scene starts: `device memory` lines that come
-/// before the first `run` or `frames`.
+/// Applies what must be in place before the first scene starts: the lines with something to
+/// prepare (`device memory`) that come before the first `run` or `frames`.
 void ApplyBeforeStart(const Script& script);
 
 /// Writes the object tree under `obj` (or the live scene and the persistent objects when null):
 /// active flags, tags, placement and every component's fields, texts included.
 void DumpTree(std::ostream& out, const Engine& engine, const SceneObject* obj);
 
-class ScriptRunner {
+class ScriptRunner : public ScriptHost {
   public:
     ScriptRunner(Engine& engine, std::ostream& out, int fps = 60);
 
-    /// Runs every command in order. Returns kAllHeld, kSomeFailed, or kScriptError when a command
+    /// Runs every line in order. Returns kAllHeld, kSomeFailed, or kScriptError when a line
     /// could not be carried out (no such object, an operation that does not fit); that stops the run.
     RunExit Run(const Script& script);
 
@@ -41,21 +41,14 @@ class ScriptRunner {
     /// After kScriptError: "file:line: error: why", for stderr.
     const std::string& Error() const { return error_; }
 
+    // ScriptHost: what the lines of the script reach.
+    Engine* GetEngine() override { return &engine_; }
+    int Fps() const override { return fps_; }
+    std::string RunFrames(long long frames) override;
+    bool Started() const override { return started_; }
+    std::string File() const override { return script_ ? script_->file : std::string(); }
+
   private:
-    enum class Result { Done, Held, Failed, Error };
-    struct Outcome {
-        Result result = Result::Done;
-        std::string text;  // after "->" in the transcript; for Failed/Error, what went wrong
-    };
-
-    Outcome Execute(const ScriptCommand& cmd);
-    Outcome Advance(long long frames);
-    Outcome Expect(const ScriptCommand& cmd);
-    Outcome ExpectField(const ScriptCommand& cmd, SceneObject& obj);
-    Outcome Call(const ScriptCommand& cmd, SceneObject& obj);
-    SceneObject* Find(const std::string& path) const;
-    std::string NotFound(const std::string& path) const;
-
     Engine& engine_;
     std::ostream& out_;
     int fps_;

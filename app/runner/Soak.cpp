@@ -201,8 +201,8 @@ class RandomPlayer {
     }
     // A word of another library's (the ads' and consent's), as a script would say it.
     static bool Run(const std::string& word, const std::string& arg) {
-        const ScriptCommands::Entry* e = ScriptCommands::Current().Find(word);
-        return e && e->run({arg}).kind == ScriptOutcome::Ok;
+        ScriptHost host;
+        return ScriptCommands::Current().RunLine(word + " " + arg, host).kind == ScriptOutcome::Ok;
     }
 
     std::mt19937_64 rng_;

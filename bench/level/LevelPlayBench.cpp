@@ -395,7 +395,7 @@ void LevelPlayedByTheBot(benchmark::State& state) {
         RunExit result = kScriptError;
         {
             GameSession session(options);
-            AddBotCommands(session.Context(), options.fps);
+            AddBotCommands(session.Context());
             Script parsed;
             std::vector<ScriptError> errors;
             if (!LoadScript(script, parsed, errors)) {

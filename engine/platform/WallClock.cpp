@@ -131,42 +131,50 @@ std::string FormatLocalDateTime(std::int64_t t) {
 
 void AddWallClockCommands(ScriptCommands& commands) {
     commands.Add(
-        "clock", "clock set YYYY-MM-DD[THH:MM[:SS]] | clock advance N(d|h|m|s)",
-        [](const std::vector<std::string>& args) {
-            if (args.size() != 2) return ScriptOutcome{ScriptOutcome::ScriptError, ""};
-            WallClock& clock = WallClock::Current();
-            if (args[0] == "set") {
-                const std::optional<std::int64_t> t = ParseLocalDateTime(args[1]);
-                if (!t)
-                    return ScriptOutcome{ScriptOutcome::ScriptError,
-                                         "clock set takes a local date and time such as "
-                                         "2027-01-05T09:00, got '" +
-                                             args[1] + "'"};
-                clock.Set(*t);
-                return ScriptOutcome{ScriptOutcome::Ok, "local time " + FormatLocalDateTime(clock.Now())};
-            }
-            if (args[0] == "advance" && !args[1].empty()) {
-                static constexpr struct {
-                    char unit;
-                    std::int64_t seconds;
-                } kUnits[] = {{'d', WallClock::kDay}, {'h', 3600}, {'m', 60}, {'s', 1}};
-                for (const auto& u : kUnits) {
-                    if (args[1].back() != u.unit) continue;
-                    // At most a hundred years either way, in whole units.
-                    const double limit = 36525.0 * WallClock::kDay / static_cast<double>(u.seconds);
-                    const std::optional<double> n =
-                        ParseScriptNumber(args[1].substr(0, args[1].size() - 1), -limit, limit);
-                    if (!n || *n != static_cast<double>(static_cast<std::int64_t>(*n))) break;
-                    clock.Advance(static_cast<std::int64_t>(*n) * u.seconds);
-                    return ScriptOutcome{ScriptOutcome::Ok, "local time " + FormatLocalDateTime(clock.Now())};
-                }
-                return ScriptOutcome{ScriptOutcome::ScriptError,
-                                     "clock advance takes a whole number and a unit (d, h, m or s) "
-                                     "such as 1d or -3h, got '" +
-                                         args[1] + "'"};
-            }
-            return ScriptOutcome{ScriptOutcome::ScriptError, ""};
-        });
+        {.word = "clock set",
+         .params = {ScriptParam::Custom("YYYY-MM-DD[THH:MM[:SS]]",
+                                        [](ScriptArg& a) {
+                                            const std::optional<std::int64_t> t = ParseLocalDateTime(a.text);
+                                            if (!t)
+                                                return "clock set takes a local date and time such as "
+                                                       "2027-01-05T09:00, got '" +
+                                                       a.text + "'";
+                                            a.whole = *t;
+                                            return std::string();
+                                        })},
+         .run = [](const ScriptArgs& a, ScriptHost&) {
+             WallClock& clock = WallClock::Current();
+             clock.Set(a[0].whole);
+             return ScriptOutcome{ScriptOutcome::Ok, "local time " + FormatLocalDateTime(clock.Now())};
+         }});
+    commands.Add(
+        {.word = "clock advance",
+         .params = {ScriptParam::Custom(
+             "N(d|h|m|s)",
+             [](ScriptArg& a) {
+                 static constexpr struct {
+                     char unit;
+                     std::int64_t seconds;
+                 } kUnits[] = {{'d', WallClock::kDay}, {'h', 3600}, {'m', 60}, {'s', 1}};
+                 for (const auto& u : kUnits) {
+                     if (a.text.empty() || a.text.back() != u.unit) continue;
+                     // At most a hundred years either way, in whole units.
+                     const auto limit = static_cast<long long>(36525 * WallClock::kDay / u.seconds);
+                     const std::optional<long long> n =
+                         ParseScriptWhole(a.text.substr(0, a.text.size() - 1), -limit, limit);
+                     if (!n) break;
+                     a.whole = *n * u.seconds;
+                     return std::string();
+                 }
+                 return "clock advance takes a whole number and a unit (d, h, m or s) such as 1d or -3h, got "
+                        "'" +
+                        a.text + "'";
+             })},
+         .run = [](const ScriptArgs& a, ScriptHost&) {
+             WallClock& clock = WallClock::Current();
+             clock.Advance(a[0].whole);
+             return ScriptOutcome{ScriptOutcome::Ok, "local time " + FormatLocalDateTime(clock.Now())};
+         }});
 }
 
 }  // namespace hr

@@ -8,16 +8,23 @@
 
 namespace hr {
 namespace {
-int Read(const std::string& key, int def) {
-    return Store::Current().GetInt(key, def);
+// Every read takes its default from the key's declaration.
+int Read(const SavedKey& key) {
+    return Store::Current().GetInt(key.Name(), key.Default());
 }
-void Write(const std::string& key, int value) {
-    Store::Current().SetInt(key, value);
+int Read(const SavedKey& family, int id) {
+    return Store::Current().GetInt(family.Name(id), family.Default());
+}
+void Write(const SavedKey& key, int value) {
+    Store::Current().SetInt(key.Name(), value);
+}
+void Write(const SavedKey& family, int id, int value) {
+    Store::Current().SetInt(family.Name(id), value);
 }
 }  // namespace
 
 int PlayerPrefsManager::Coin() {
-    return Read(kCoin, kDefaultCoin);
+    return Read(kCoin);
 }
 void PlayerPrefsManager::Coin(int value) {
     Write(kCoin, value);
@@ -32,54 +39,54 @@ int PlayerPrefsManager::AddToCoin(long long amount) {
     return balance;
 }
 int PlayerPrefsManager::Sound() {
-    return Read(kSound, 0);
+    return Read(kSound);
 }
 void PlayerPrefsManager::Sound(int value) {
     Write(kSound, value);
 }
 int PlayerPrefsManager::Control() {
-    return Read(kControl, 0);
+    return Read(kControl);
 }
 void PlayerPrefsManager::Control(int value) {
     Write(kControl, value);
 }
 int PlayerPrefsManager::Quality() {
-    return Read(kQuality, kQualityNotChosen);
+    return Read(kQuality);
 }
 void PlayerPrefsManager::Quality(int value) {
     Write(kQuality, value);
 }
 int PlayerPrefsManager::SelectedTruck() {
-    return Read(kSelectedTruck, 0);
+    return Read(kSelectedTruck);
 }
 void PlayerPrefsManager::SelectedTruck(int value) {
     Write(kSelectedTruck, value);
 }
 int PlayerPrefsManager::Level() {
-    return Read(kLevel, 0);
+    return Read(kLevel);
 }
 void PlayerPrefsManager::Level(int value) {
     Write(kLevel, value);
 }
 
 std::string PlayerPrefsManager::TruckKey(int id) {
-    return kTruck + std::to_string(id);
+    return kTruck.Name(id);
 }
 std::string PlayerPrefsManager::LevelSelectKey(int id) {
-    return kLevelSelect + std::to_string(id);
+    return kLevelSelect.Name(id);
 }
 
 void PlayerPrefsManager::TruckSet(int id, int value) {
-    Write(TruckKey(id), value);
+    Write(kTruck, id, value);
 }
 int PlayerPrefsManager::TruckGet(int id) {
-    return Read(TruckKey(id), 0);
+    return Read(kTruck, id);
 }
 void PlayerPrefsManager::LevelSelectSet(int id, int value) {
-    Write(LevelSelectKey(id), value);
+    Write(kLevelSelect, id, value);
 }
 int PlayerPrefsManager::LevelSelectGet(int id) {
-    return Read(LevelSelectKey(id), 0);
+    return Read(kLevelSelect, id);
 }
 
 }  // namespace hr

@@ -1,25 +1,20 @@
 #include "game/level/Tutorial.h"
 
+#include <iterator>
+
 #include "engine/core/SceneObject.h"
 #include "engine/store/Store.h"
 
 namespace hr {
 
 void Tutorial::SetTutorial() {
-    const char* key = nullptr;
-    switch (state) {
-        case State::tut1:
-            key = "tut1";
-            break;
-        case State::tut2:
-            key = "tut2";
-            break;
-    }
-    if (!key) return;
+    const auto i = static_cast<std::size_t>(state);
+    if (i >= std::size(kKeys)) return;
+    const SavedKey& key = kKeys[i];
     KeyValueStore& store = Store::Current();
-    if (store.GetInt(key, 0) != 0) return;
+    if (store.GetInt(key.Name(), key.Default()) != 0) return;
     if (SceneObject* p = TutorialPanel.Get()) p->SetActive(true);
-    store.SetInt(key, 1);
+    store.SetInt(key.Name(), 1);
 }
 
 void Tutorial::Register(Registry& r) {

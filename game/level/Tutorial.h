@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Registry.h"
+#include "engine/store/SavedKey.h"
 
 namespace hr {
 
@@ -17,6 +18,19 @@ class Tutorial : public Component {
     enum class State { tut1 = 0, tut2 = 1 };
 
     static void Register(Registry& r);
+
+    /// The stored flags, one per state, in the order of State.
+    static constexpr SavedKey kKeys[] = {
+        {.name = "tut1",
+         .defaultValue = 0,
+         .lo = 0,
+         .hi = 1,
+         .meaning = "1 = the first tutorial panel (state tut1) has been shown once"},
+        {.name = "tut2",
+         .defaultValue = 0,
+         .lo = 0,
+         .hi = 1,
+         .meaning = "1 = the second tutorial panel (state tut2) has been shown once"}};
 
     State state = State::tut1;
     Handle<SceneObject> TutorialPanel;

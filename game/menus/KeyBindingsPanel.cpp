@@ -1,5 +1,7 @@
 #include "game/menus/KeyBindingsPanel.h"
 
+#include <iterator>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -11,6 +13,8 @@ namespace hr {
 namespace {
 
 constexpr int kActions = static_cast<int>(Action::Count);
+static_assert(std::size(KeyBindingsPanel::kActionWords) == static_cast<std::size_t>(kActions));
+static_assert(std::size(KeyBindingsPanel::kSlotWords) == static_cast<std::size_t>(KeyBindings::kSlots));
 
 }  // namespace
 
@@ -24,7 +28,9 @@ void KeyBindingsPanel::Register(Registry& r) {
 }
 
 std::string KeyBindingsPanel::StoreKey(Action action, int slot) {
-    return std::string("key") + ActionName(action) + std::to_string(slot + 1);
+    const auto a = static_cast<std::size_t>(action), s = static_cast<std::size_t>(slot);
+    if (a >= std::size(kActionWords) || s >= std::size(kSlotWords)) return {};
+    return kKeys[0].Name({kActionWords[a], kSlotWords[s]});
 }
 
 KeyBindings KeyBindingsPanel::StoredBindings() {
@@ -38,7 +44,7 @@ KeyBindings KeyBindingsPanel::StoredBindings() {
             std::optional<Key> k = defaults.Get(action, s);
             if (store.HasKey(key)) {
                 const int v = store.GetInt(key, -1);
-                if (v >= 0 && v < static_cast<int>(Key::Count))
+                if (kKeys[0].Holds(v))
                     k = static_cast<Key>(v);
                 else
                     Log::Error("key bindings: " + key + " holds " + std::to_string(v) +

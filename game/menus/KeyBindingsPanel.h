@@ -7,9 +7,9 @@
 // default. A game controller keeps its own fixed layout whatever the keys are.
 //
 // A slot changed by the player is stored under "key" + action + slot number ("keybrake1",
-// "keyforward2") as the key's number (engine/core/Input.h); a rebind writes its one key, a reset
-// deletes them all in one batch. The game applies what is stored when it starts (ApplyStored),
-// so the keys hold across restarts on the same save.
+// "keyforward2") as the key's number (engine/core/Input.h), declared once in kKeys; a rebind
+// writes its one key, a reset deletes them all in one batch. The game applies what is stored when it starts
+// (ApplyStored), so the keys hold across restarts on the same save.
 #include <array>
 #include <optional>
 #include <string>
@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Input.h"
+#include "engine/store/SavedKey.h"
 #include "game/menus/KeyBindingRow.h"
 
 namespace hr {
@@ -38,6 +39,24 @@ class KeyBindingsPanel : public Component {
     /// Every key back to its default; the stored bindings are deleted.
     void ResetKeys();
     bool Waiting() const { return waiting_.has_value(); }
+
+    /// How the stored keys spell each action, in the order of Action. These are stored data:
+    /// they stay as they are even if the actions' names in scripts and scenes change.
+    static constexpr std::string_view kActionWords[] = {"forward", "reverse",  "left", "right",
+                                                        "brake",   "interact", "pause"};
+    static constexpr std::string_view kSlotWords[] = {"1", "2"};
+    static constexpr SavedKeyPart kParts[] = {{.name = "action", .words = kActionWords},
+                                              {.name = "slot", .words = kSlotWords}};
+    static constexpr SavedKey kKeys[] = {
+        {.name = "key<action><slot>",
+         .defaultValue = std::nullopt,
+         .lo = 0,
+         .hi = static_cast<int>(Key::Count) - 1,
+         .meaning = "the key the player bound to that slot of the action, by its number in "
+                    "engine/core/Input.h; absent: the slot keeps its default key (the arrows and W A S D "
+                    "drive, Space brakes, E interacts, Escape pauses). A number that is no key, or a key "
+                    "an earlier slot holds, is logged and left out",
+         .parts = kParts}};
 
     /// The store's key of a slot: "keyforward1".
     static std::string StoreKey(Action action, int slot);

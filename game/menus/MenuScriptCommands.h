@@ -1,10 +1,10 @@
 #pragma once
-// The runner's words for the state the menus read and write, so a script can set up a save and
-// check what a screen handed on (docs/scripting.md):
-//   pref KEY N | pref KEY none       writes (or removes) a progress store key, as an old save would
+// The runner's words for the game state the menus hand on, so a script can check what a screen
+// passed to play (docs/scripting.md):
 //   expect game FIELD N | expect game none
 //                                    the game state: currentLevel, currentPlayer, totalLevels,
 //                                    totalTrucks; none before the main menu has made it
+// (A save is set up and read with `pref` and `expect pref`: engine/store/StoreScriptCommands.h.)
 namespace hr {
 
 class SessionContext;

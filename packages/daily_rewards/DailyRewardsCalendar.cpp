@@ -1,6 +1,7 @@
 #include "packages/daily_rewards/DailyRewardsCalendar.h"
 
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "engine/store/Store.h"
@@ -8,7 +9,8 @@
 namespace hr {
 namespace {
 
-void WriteIfChanged(KeyValueStore& store, const char* key, std::int32_t value) {
+void WriteIfChanged(KeyValueStore& store, const SavedKey& declared, std::int32_t value) {
+    const std::string key = declared.Name();
     if (store.HasKey(key) && store.GetInt(key, 0) == value) return;
     store.SetInt(key, value);
 }
@@ -20,13 +22,14 @@ DailyRewardsCalendar::Status DailyRewardsCalendar::Read(std::int64_t today, int 
     if (days <= 0) return s;
     KeyValueStore& store = Store::Current();
     if (!std::in_range<std::int32_t>(today)) return s;  // a date the store cannot hold: no claim
-    if (!store.HasKey(kLastClaimDay)) {
+    const std::string lastKey = kLastClaimDay.Name(), paidKey = kLastRewardDay.Name();
+    if (!store.HasKey(lastKey)) {
         s.available = true;
         return s;
     }
-    const std::int64_t last = store.GetInt(kLastClaimDay, 0);
-    int paid = store.GetInt(kLastRewardDay, -1);
-    if (paid < 0 || paid >= days) paid = -1;  // an edited save: no streak to go on from
+    const std::int64_t last = store.GetInt(lastKey, 0);
+    int paid = store.HasKey(paidKey) ? store.GetInt(paidKey, 0) : -1;
+    if (!kLastRewardDay.Holds(paid) || paid >= days) paid = -1;  // an edited save: no streak to go on from
     const int next = paid + 1 < days ? paid + 1 : 0;
     if (today == last + 1) {
         s.available = true;

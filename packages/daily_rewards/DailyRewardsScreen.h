@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "packages/daily_rewards/DailyRewardsCalendar.h"
 
 namespace hr {
 
@@ -36,7 +37,7 @@ struct DailyReward {
 
 class DailyRewardsScreen : public Component {
   public:
-    static constexpr int kDays = 7;
+    static constexpr int kDays = DailyRewardsCalendar::kDays;
 
     static void Register(Registry& r);
 

@@ -30,13 +30,13 @@ TEST(GameSessionTest, ItsServicesAreItsOwnAndTheOuterSessionComesBackUntouched) 
         EXPECT_EQ(Platform::Current().systemMemoryMB, 4096) << "a fresh device";
         EXPECT_EQ(GameManager::Instance(), nullptr) << "no game state until the main menu makes one";
         EXPECT_EQ(sandbox::AdSandbox::Current().Seed(), 11u);
-        EXPECT_NE(ScriptCommands::Current().Find("ads"), nullptr) << "started with the session";
+        EXPECT_NE(ScriptCommands::Current().Find("ads fill"), nullptr) << "started with the session";
         GameManager::GetOrCreate("the test").currentLevel = 9;
     }
     EXPECT_EQ(Platform::Current().systemMemoryMB, 1);
     ASSERT_NE(GameManager::Instance(), nullptr);
     EXPECT_EQ(GameManager::Instance()->currentLevel, 4);
-    EXPECT_EQ(ScriptCommands::Current().Find("ads"), nullptr);
+    EXPECT_EQ(ScriptCommands::Current().Find("ads fill"), nullptr);
 }
 
 TEST(GameSessionTest, CheckingContentLeavesTheSessionThatAsksAsItWas) {

@@ -1,70 +1,99 @@
 #include <gtest/gtest.h>
 
 #include "app/runner/Script.h"
+#include "engine/core/Input.h"
 #include "engine/core/ScriptCommands.h"
+#include "engine/store/StoreScriptCommands.h"
 
 namespace hr {
 namespace {
 
-using Kind = ScriptCommand::Kind;
+// Keys for the store's words: one of each shape the game declares.
+constexpr SavedKeyPart kId[] = {{.name = "id"}};
+constexpr SavedKey kKeys[] = {{"coin", 200, 0, kSavedMax, "coins"},
+                              {"tut1", 0, 0, 1, "a flag"},
+                              {"truck<id>", 0, 0, 1, "a flag per truck", kId}};
 
-ScriptCommand ParseOne(const std::string& line) {
-    Script s;
-    std::vector<ScriptError> errors;
-    EXPECT_TRUE(ParseScript(line, "t.script", s, errors)) << (errors.empty() ? "" : errors[0].ToString());
-    EXPECT_EQ(s.commands.size(), 1u) << line;
-    return s.commands.empty() ? ScriptCommand{} : s.commands[0];
+// The runner's words, and the store's over the keys above.
+ScriptCommands Words() {
+    ScriptCommands added;
+    AddSavedKeyCommands(added, {{"test", "", kKeys}});
+    return ScriptWords(added);
 }
 
-TEST(ScriptParse, CommandsAndTheirArguments) {
+bool Parse(const std::string& text, Script& s, std::vector<ScriptError>& errors) {
+    return ParseScript(text, "t.script", Words(), s, errors);
+}
+
+ScriptLine ParseOne(const std::string& line) {
+    Script s;
+    std::vector<ScriptError> errors;
+    EXPECT_TRUE(Parse(line, s, errors)) << (errors.empty() ? "" : errors[0].ToString());
+    EXPECT_EQ(s.lines.size(), 1u) << line;
+    return s.lines.empty() ? ScriptLine{} : s.lines[0];
+}
+
+TEST(ScriptParse, EveryLineNamesItsWordAndReadsItsArguments) {
     struct Case {
         const char* line;
-        Kind kind;
-        const char* path;
-        const char* name;
+        const char* word;
+        std::vector<const char*> args;  // the arguments as written; "-" for one left out
     };
     const Case cases[] = {
-        {"run 6", Kind::Run, "", ""},
-        {"frames 3", Kind::Frames, "", ""},
-        {"tap /Canvas/Play", Kind::Tap, "/Canvas/Play", ""},
-        {"press /Canvas/Hold", Kind::Press, "/Canvas/Hold", ""},
-        {"release /Canvas/Hold", Kind::Release, "/Canvas/Hold", ""},
-        {"key Space down", Kind::Key, "", "Space"},
-        {"hold steer -1", Kind::Hold, "", "steer"},
-        {"call /Canvas/Title Text.SetText \"Hi\"", Kind::Call, "/Canvas/Title", "Text.SetText"},
-        {"call /Canvas/Panel SetActive false", Kind::Call, "/Canvas/Panel", "SetActive"},
-        {"expect text /Canvas/Title \"Hi\"", Kind::ExpectText, "/Canvas/Title", ""},
-        {"expect active /Canvas/Panel no", Kind::ExpectActive, "/Canvas/Panel", ""},
-        {"expect pref coin 100", Kind::ExpectPref, "", "coin"},
-        {"expect scene MainMenu", Kind::ExpectScene, "", "MainMenu"},
-        {"expect log \"level_started\"", Kind::ExpectLog, "", ""},
-        {"expect nolog \"error\"", Kind::ExpectNoLog, "", ""},
-        {"expect field /Canvas/Volume Slider.value 0.5", Kind::ExpectField, "/Canvas/Volume", "Slider.value"},
-        {"expect url \"privacy\"", Kind::ExpectUrl, "", ""},
-        {"expect timescale 0", Kind::ExpectTimescale, "", ""},
-        {"device memory 1024", Kind::DeviceMemory, "", ""},
-        {"app background", Kind::AppBackground, "", ""},
-        {"app foreground", Kind::AppForeground, "", ""},
-        {"dump", Kind::Dump, "", ""},
-        {"dump /Canvas", Kind::Dump, "/Canvas", ""},
+        {"run 6", "run", {"6"}},
+        {"frames 3", "frames", {"3"}},
+        {"tap /Canvas/Play", "tap", {"/Canvas/Play"}},
+        {"press /Canvas/Hold", "press", {"/Canvas/Hold"}},
+        {"release /Canvas/Hold", "release", {"/Canvas/Hold"}},
+        {"key Space down", "key", {"Space", "down"}},
+        {"hold steer -1", "hold", {"steer", "-1"}},
+        {"call /Canvas/Title Text.SetText \"Hi\"", "call", {"/Canvas/Title", "Text.SetText", "Hi"}},
+        {"call /Canvas/Panel SetActive", "call", {"/Canvas/Panel", "SetActive", "-"}},
+        {"expect text /Canvas/Title \"Hi\"", "expect text", {"/Canvas/Title", "Hi"}},
+        {"expect active /Canvas/Panel no", "expect active", {"/Canvas/Panel", "no"}},
+        {"expect pref coin 100", "expect pref", {"coin", "100"}},
+        {"expect scene MainMenu", "expect scene", {"MainMenu"}},
+        {"expect log \"level_started\"", "expect log", {"level_started"}},
+        {"expect nolog \"error\"", "expect nolog", {"error"}},
+        {"expect field /Canvas/Volume Slider.value 0.5",
+         "expect field",
+         {"/Canvas/Volume", "Slider.value", "0.5"}},
+        {"expect url \"privacy\"", "expect url", {"privacy"}},
+        {"expect timescale 0", "expect timescale", {"0"}},
+        {"device memory 1024", "device memory", {"1024"}},
+        {"app background", "app", {"background"}},
+        {"dump", "dump", {"-"}},
+        {"dump /Canvas", "dump", {"/Canvas"}},
+        {"pref truck3 none", "pref", {"truck3", "none"}},
     };
     for (const Case& c : cases) {
-        const ScriptCommand cmd = ParseOne(c.line);
-        EXPECT_EQ(cmd.kind, c.kind) << c.line;
-        EXPECT_EQ(cmd.path, c.path) << c.line;
-        EXPECT_EQ(cmd.name, c.name) << c.line;
-        EXPECT_EQ(cmd.source, c.line);
+        SCOPED_TRACE(c.line);
+        const ScriptLine l = ParseOne(c.line);
+        ASSERT_TRUE(l.word);
+        EXPECT_EQ(l.word->word, c.word);
+        EXPECT_EQ(l.source, c.line);
+        ASSERT_EQ(l.args.size(), c.args.size());
+        for (std::size_t i = 0; i < c.args.size(); ++i) {
+            const bool given = std::string(c.args[i]) != "-";
+            EXPECT_EQ(l.args[i].given, given) << i;
+            if (given) {
+                EXPECT_EQ(l.args[i].text, c.args[i]) << i;
+            }
+        }
     }
-    EXPECT_DOUBLE_EQ(ParseOne("run 2.5").number, 2.5);
-    EXPECT_EQ(ParseOne("frames 12").count, 12);
-    EXPECT_TRUE(ParseOne("key e down").flag);
-    EXPECT_FALSE(ParseOne("key e up").flag);
-    EXPECT_DOUBLE_EQ(ParseOne("hold Throttle 0.25").number, 0.25);
-    EXPECT_TRUE(ParseOne("expect active /A yes").flag);
-    EXPECT_EQ(ParseOne("expect pref coin -5").count, -5);
-    EXPECT_TRUE(ParseOne("expect pref tut1 none").flag);
-    EXPECT_EQ(ParseOne("device memory 512").count, 512);
-    EXPECT_FALSE(ParseOne("call /A SetActive").hasValue);
+    // What the arguments are read as.
+    EXPECT_DOUBLE_EQ(ParseOne("run 2.5").args[0].number, 2.5);
+    EXPECT_EQ(ParseOne("frames 12").args[0].whole, 12);
+    EXPECT_EQ(ParseOne("key e down").args[0].whole, static_cast<long long>(Key::E));
+    EXPECT_EQ(ParseOne("key e up").args[1].whole, 1) << "the index of the choice";
+    EXPECT_EQ(ParseOne("hold Throttle 0.25").args[0].whole, static_cast<long long>(Control::Throttle));
+    EXPECT_DOUBLE_EQ(ParseOne("hold Throttle 0.25").args[1].number, 0.25);
+    EXPECT_EQ(ParseOne("expect pref coin 0").args[1].whole, 0);
+    EXPECT_TRUE(ParseOne("expect pref tut1 none").args[1].none);
+    EXPECT_EQ(ParseOne("device memory 512").args[0].whole, 512);
+    EXPECT_TRUE(ParseOne("run 1").word->advancesTime);
+    EXPECT_FALSE(ParseOne("tap /A").word->advancesTime);
+    EXPECT_TRUE(ParseOne("expect scene A").word->IsExpectation());
 }
 
 TEST(ScriptParse, ValuesKeepTheirKindAndText) {
@@ -88,21 +117,20 @@ TEST(ScriptParse, ValuesKeepTheirKindAndText) {
         {"inf", "inf", "inf"},  // not a number in a script: a plain word
     };
     for (const Case& c : cases) {
-        const ScriptCommand cmd = ParseOne(std::string("expect field /A B.c ") + c.word);
-        EXPECT_EQ(cmd.value.value, c.value) << c.word;
-        EXPECT_EQ(cmd.value.text, c.text) << c.word;
+        const ScriptValue v = ValueOf(ParseOne(std::string("expect field /A B.c ") + c.word).args[2]);
+        EXPECT_EQ(v.value, c.value) << c.word;
+        EXPECT_EQ(v.text, c.text) << c.word;
     }
 }
 
 TEST(ScriptParse, CommentsAndBlankLinesAreSkippedButLinesKeepTheirNumbers) {
     Script s;
     std::vector<ScriptError> errors;
-    ASSERT_TRUE(ParseScript("# args: --scene Start\n\n  run 1   # wait a second\r\n\t# done\ntap /A\n",
-                            "t.script", s, errors));
-    ASSERT_EQ(s.commands.size(), 2u);
-    EXPECT_EQ(s.commands[0].line, 3);
-    EXPECT_EQ(s.commands[0].source, "run 1");
-    EXPECT_EQ(s.commands[1].line, 5);
+    ASSERT_TRUE(Parse("# args: --scene Start\n\n  run 1   # wait a second\r\n\t# done\ntap /A\n", s, errors));
+    ASSERT_EQ(s.lines.size(), 2u);
+    EXPECT_EQ(s.lines[0].line, 3);
+    EXPECT_EQ(s.lines[0].source, "run 1");
+    EXPECT_EQ(s.lines[1].line, 5);
 }
 
 TEST(ScriptParse, EveryErrorIsReportedWithItsLine) {
@@ -136,8 +164,9 @@ TEST(ScriptParse, EveryErrorIsReportedWithItsLine) {
         {"expect", "expect what?"},
         {"expect colour /A red", "unknown expectation 'expect colour'"},
         {"expect active /A maybe", "usage: expect active PATH yes|no"},
-        {"expect pref coin lots", "32-bit number or none"},
-        {"expect pref coin 3000000000", "32-bit number or none"},
+        {"expect pref coin lots", "coin takes a whole number (0 to 2147483647) or none, got lots"},
+        {"expect pref coin 3000000000", "coin takes a whole number (0 to 2147483647) or none"},
+        {"pref coins 5000", "'coins' is not a saved key; did you mean 'coin'?"},
         {"expect field /A value 3", "COMPONENT.FIELD"},
         {"expect text /A \"open", "not closed"},
         {"expect text /A \"bad \\n escape\"", "unknown escape"},
@@ -157,7 +186,7 @@ TEST(ScriptParse, EveryErrorIsReportedWithItsLine) {
     for (const Case& c : cases) text += std::string(c.line) + "\n";
     Script s;
     std::vector<ScriptError> errors;
-    EXPECT_FALSE(ParseScript(text, "bad.script", s, errors));
+    EXPECT_FALSE(ParseScript(text, "bad.script", Words(), s, errors));
     ASSERT_EQ(errors.size(), std::size(cases)) << "one error per bad line, all at once";
     for (std::size_t i = 0; i < errors.size(); ++i) {
         EXPECT_EQ(errors[i].line, static_cast<int>(i) + 1);
@@ -175,9 +204,9 @@ TEST(ScriptParse, MistakesInsideALineNameTheirColumn) {
     Script s;
     std::vector<ScriptError> errors;
     const std::string deep = std::string(200000, '[') + std::string(200000, ']');
-    EXPECT_FALSE(ParseScript(
+    EXPECT_FALSE(Parse(
         "run 1\nexpect field /A B.c [1e400]\nexpect text /A \"ok \xff\"\nexpect field /A B.c " + deep + "\n",
-        "t.script", s, errors));
+        s, errors));
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[0].ToString().rfind("t.script:2:22: error: value [1e400] is not valid JSON", 0), 0u)
         << errors[0].ToString();
@@ -200,38 +229,94 @@ TEST(ScriptParse, OnlyAPlainFileIsAScript) {
     }
 }
 
-TEST(ScriptParse, CommandsAddedByOtherLibrariesAreKnown) {
-    ScriptCommands::Current().Add("ad", "ad complete|skip",
-                                  [](const std::vector<std::string>&) { return ScriptOutcome{}; });
-    ScriptCommands::Current().Add("expect ad", "expect ad shown FORMAT",
-                                  [](const std::vector<std::string>&) { return ScriptOutcome{}; });
-    const ScriptCommand ad = ParseOne("ad complete \"network b\"");
-    EXPECT_EQ(ad.kind, Kind::Extension);
-    EXPECT_EQ(ad.name, "ad");
-    EXPECT_EQ(ad.args, (std::vector<std::string>{"complete", "network b"}));
-    EXPECT_FALSE(ad.IsExpectation());
-    const ScriptCommand expectAd = ParseOne("expect ad shown rewarded");
-    EXPECT_EQ(expectAd.name, "expect ad");
-    EXPECT_EQ(expectAd.args, (std::vector<std::string>{"shown", "rewarded"}));
-    EXPECT_TRUE(expectAd.IsExpectation());
-    // A library cannot take over a built-in word.
-    ScriptCommands::Current().Add("tap", "tap",
-                                  [](const std::vector<std::string>&) { return ScriptOutcome{}; });
-    EXPECT_EQ(ParseOne("tap /A").kind, Kind::Tap);
-}
+// A library's word, with typed arguments like the runner's own: a line that does not fit is
+// refused when the script is read, listed with the others, before anything runs.
+TEST(ScriptParse, ALibrarysWordIsReadAndRefusedLikeTheRunnersOwn) {
+    ScriptCommands added;
+    int runs = 0;
+    added.Add(
+        {.word = "ads fill",
+         .params = {ScriptParam::Choice({"a", "b"}, "network"), ScriptParam::Choice({"banner", "rewarded"}),
+                    ScriptParam::Number("RATE", 0, 1, "a fill rate")},
+         .run = [&](const ScriptArgs&, ScriptHost&) {
+             ++runs;
+             return ScriptOutcome{};
+         }});
+    added.Add({.word = "ads fail",
+               .params = {ScriptParam::Choice({"a", "b"}, "network")},
+               .run = [&](const ScriptArgs&, ScriptHost&) { return ScriptOutcome{}; }});
+    added.Add({.word = "expect ad",
+               .params = {ScriptParam::Value("\"TEXT\"")},
+               .run = [](const ScriptArgs&, ScriptHost&) { return ScriptOutcome{}; }});
+    // A library cannot take the place of the runner's words.
+    added.Add(
+        {.word = "tap", .params = {}, .run = [](const ScriptArgs&, ScriptHost&) { return ScriptOutcome{}; }});
+    const ScriptCommands words = ScriptWords(added);
+    EXPECT_EQ(words.Find("tap")->params.size(), 1u) << "the runner's tap stands";
 
-TEST(ScriptParse, AnAddedCommandThatReadsItsWordsRefusesBadOnesBeforeAnythingRuns) {
-    ScriptCommands::Current().Add(
-        "walk", "walk to PATH", [](const std::vector<std::string>&) { return ScriptOutcome{}; },
-        [](const std::vector<std::string>& args) {
-            return args.size() == 2 && args[0] == "to" ? std::string() : std::string("usage: walk to PATH");
-        });
     Script script;
     std::vector<ScriptError> errors;
-    EXPECT_FALSE(ParseScript("walk to /Zone\nwalk /Zone\nrun 1\nwalk to\n", "bot.script", script, errors));
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].ToString(), "bot.script:2: error: usage: walk to PATH");
-    EXPECT_EQ(errors[1].ToString(), "bot.script:4: error: usage: walk to PATH");
+    EXPECT_FALSE(
+        ParseScript("ads fill a banner 0.5\n"
+                    "run 1\n"
+                    "ads fill a banner 2\n"
+                    "ads fill c banner 1\n"
+                    "ads fill a video 1\n"
+                    "ads speed a banner 1\n"
+                    "ads fill a banner\n"
+                    "expect ad \"network b\"\n",
+                    "ads.script", words, script, errors));
+    const std::vector<std::string> want = {
+        "ads.script:3: error: ads fill takes a fill rate (0 to 1), got 2",
+        "ads.script:4: error: unknown network 'c' (a, b)",
+        "ads.script:5: error: usage: ads fill a|b banner|rewarded RATE",
+        "ads.script:6: error: usage: ads fail a|b | ads fill a|b banner|rewarded RATE",
+        "ads.script:7: error: usage: ads fill a|b banner|rewarded RATE",
+    };
+    ASSERT_EQ(errors.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(errors[i].ToString(), want[i]);
+    EXPECT_EQ(runs, 0) << "reading runs nothing";
+
+    errors.clear();
+    ASSERT_TRUE(
+        ParseScript("ads fill b rewarded 1\nexpect ad \"network b\"\n", "ads.script", words, script, errors));
+    EXPECT_EQ(script.lines[0].args[0].whole, 1);
+    EXPECT_EQ(script.lines[0].args[1].whole, 1);
+    EXPECT_DOUBLE_EQ(script.lines[0].args[2].number, 1);
+    EXPECT_EQ(script.lines[1].args[0].text, "network b");
+    EXPECT_TRUE(script.lines[1].word->IsExpectation());
+}
+
+// Options come after the positional words, each once, in any order.
+TEST(ScriptParse, OptionsAreNamedAndGivenOnce) {
+    ScriptCommands added;
+    added.Add(
+        {.word = "walk to",
+         .params = {ScriptParam::Path(), ScriptParam::Number("METRES", 0.01, 1000, "metres").Option("within"),
+                    ScriptParam::Number("SECONDS", 0.01, 3600, "seconds").Option("timeout")},
+         .run = [](const ScriptArgs&, ScriptHost&) { return ScriptOutcome{}; }});
+    const ScriptCommands words = ScriptWords(added);
+    Script script;
+    std::vector<ScriptError> errors;
+    ASSERT_TRUE(ParseScript("walk to /Zone timeout 5 within 2\nwalk to /Zone\n", "bot.script", words, script,
+                            errors));
+    EXPECT_DOUBLE_EQ(script.lines[0].args[1].number, 2);
+    EXPECT_DOUBLE_EQ(script.lines[0].args[2].number, 5);
+    EXPECT_FALSE(script.lines[1].args[1].given);
+    EXPECT_EQ(words.Find("walk to")->Usage(), "walk to PATH [within METRES] [timeout SECONDS]");
+    EXPECT_FALSE(
+        ParseScript("walk /Zone\nwalk to /Zone within 0\nwalk to /Zone timeout 1 timeout 2\n"
+                    "walk to /Zone fast\nwalk to /Zone within\n",
+                    "bot.script", words, script, errors));
+    const std::vector<std::string> want = {
+        "bot.script:1: error: usage: walk to PATH [within METRES] [timeout SECONDS]",
+        "bot.script:2: error: within takes metres (0.01 to 1000), got 0",
+        "bot.script:3: error: timeout is given twice",
+        "bot.script:4: error: unexpected 'fast' (within METRES, timeout SECONDS)",
+        "bot.script:5: error: within takes a number",
+    };
+    ASSERT_EQ(errors.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(errors[i].ToString(), want[i]);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/ScriptCommands.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/Store.h"
+#include "engine/store/StoreScriptCommands.h"
 #include "engine/ui/Ui.h"
 
 namespace hr {
@@ -91,11 +92,14 @@ constexpr const char* kScene = R"({ "objects": [
           { "type": "Image" } ] } ] }
 ] })";
 
+constexpr SavedKey kKeys[] = {{"coin", 200, 0, kSavedMax, "coins"}, {"tut1", 0, 0, 1, "a flag"}};
+
 class Runner : public ::testing::Test {
   protected:
     Runner() {
         RegisterUiComponents(engine.registry);
         Probe::Register(engine.registry);
+        AddSavedKeyCommands(ScriptCommands::Current(), {{"test", "", kKeys}});
     }
 
     void Load() {
@@ -357,28 +361,54 @@ TEST_F(Runner, DumpShowsTheTreeWithFlagsTextsAndFields) {
         << s;
 }
 
+// A library's word is read with the rest of the script: one with bad arguments stops it
+// before its first frame, however late in the script it stands.
+TEST_F(Runner, ALibrarysWordWithBadArgumentsIsRefusedBeforeAnyFrameRuns) {
+    int runs = 0;
+    ScriptCommands::Current().Add({.word = "ads fill",
+                                   .params = {ScriptParam::Choice({"a", "b"}, "network"),
+                                              ScriptParam::Number("RATE", 0, 1, "a fill rate")},
+                                   .run = [&](const ScriptArgs&, ScriptHost&) {
+                                       ++runs;
+                                       return ScriptOutcome{};
+                                   }});
+    Script script;
+    std::vector<ScriptError> errors;
+    EXPECT_FALSE(ParseScript("ads fill a 0.5\nrun 0.1\nads fill a 2\n", "t.script", script, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToString(), "t.script:3: error: ads fill takes a fill rate (0 to 1), got 2");
+    EXPECT_EQ(engine.clock.frameCount, 0u);
+    EXPECT_EQ(runs, 0);
+}
+
 TEST_F(Runner, CommandsOfOtherLibrariesReportThroughTheTranscript) {
     int completed = 0;
-    ScriptCommands::Current().Add("ad", "ad complete", [&](const std::vector<std::string>& args) {
-        if (args != std::vector<std::string>{"complete"})
-            return ScriptOutcome{ScriptOutcome::ScriptError, ""};
-        ++completed;
-        return ScriptOutcome{ScriptOutcome::Ok, "rewarded video completed"};
-    });
+    ScriptCommands::Current().Add({.word = "ad",
+                                   .params = {ScriptParam::Choice({"complete", "skip"})},
+                                   .run = [&](const ScriptArgs& a, ScriptHost&) {
+                                       if (a[0].text != "complete")
+                                           return ScriptOutcome{ScriptOutcome::ScriptError};
+                                       ++completed;
+                                       return ScriptOutcome{ScriptOutcome::Ok, "rewarded video completed"};
+                                   }});
     ScriptCommands::Current().Add(
-        "expect ad", "expect ad shown FORMAT", [&](const std::vector<std::string>& args) {
-            if (args.size() == 2 && args[1] == "rewarded") return ScriptOutcome{};
-            return ScriptOutcome{ScriptOutcome::Failed, "expected a rewarded ad shown, got none"};
-        });
+        {.word = "expect ad shown",
+         .params = {ScriptParam::Value("FORMAT")},
+         .run = [&](const ScriptArgs& a, ScriptHost& host) {
+             EXPECT_EQ(host.GetEngine(), &engine) << "a line reaches the engine it drives";
+             if (a[0].text == "rewarded") return ScriptOutcome{};
+             return ScriptOutcome{ScriptOutcome::Failed, "expected a rewarded ad shown, got none"};
+         }});
     EXPECT_EQ(Run("ad complete\nexpect ad shown rewarded\nexpect ad shown banner\n"), kSomeFailed);
     EXPECT_EQ(completed, 1);
     EXPECT_TRUE(Says("ad complete -> rewarded video completed\n")) << out.str();
     EXPECT_TRUE(Says("expect ad shown rewarded -> ok\n"));
     EXPECT_TRUE(Says("expect ad shown banner -> FAIL t.script:3: expected a rewarded ad shown, got none\n"));
     EXPECT_TRUE(Says("1 passed, 1 failed\n"));
+    // A run-time refusal without a message prints the usage.
     out.str("");
-    EXPECT_EQ(Run("ad dance\n"), kScriptError);
-    EXPECT_TRUE(Says("ad dance -> ERROR t.script:1: usage: ad complete")) << out.str();
+    EXPECT_EQ(Run("ad skip\n"), kScriptError);
+    EXPECT_TRUE(Says("ad skip -> ERROR t.script:1: usage: ad complete|skip")) << out.str();
 }
 
 }  // namespace

@@ -69,29 +69,29 @@ TEST(WallClock, TheScriptWordsSetAndAdvanceItAndRefuseWhatDoesNotFit) {
     Engine engine;
     ScriptCommands commands;
     AddWallClockCommands(commands);
-    const ScriptCommands::Entry* clock = commands.Find("clock");
-    ASSERT_TRUE(clock);
+    ScriptHost host;
     struct Case {
-        std::vector<std::string> args;
+        const char* line;
         ScriptOutcome::Kind kind;
         const char* message;
     };
     const Case cases[] = {
-        {{"set", "2027-01-05T09:00"}, ScriptOutcome::Ok, "local time 2027-01-05 09:00:00"},
-        {{"advance", "1d"}, ScriptOutcome::Ok, "local time 2027-01-06 09:00:00"},
-        {{"advance", "-3h"}, ScriptOutcome::Ok, "local time 2027-01-06 06:00:00"},
-        {{"advance", "90m"}, ScriptOutcome::Ok, "local time 2027-01-06 07:30:00"},
-        {{"advance", "1.5d"}, ScriptOutcome::ScriptError, "whole number and a unit"},
-        {{"advance", "2w"}, ScriptOutcome::ScriptError, "whole number and a unit"},
-        {{"advance", "99999999d"}, ScriptOutcome::ScriptError, "whole number and a unit"},
-        {{"advance", "nand"}, ScriptOutcome::ScriptError, "whole number and a unit"},
-        {{"set", "2027-02-30"}, ScriptOutcome::ScriptError, "local date and time"},
-        {{"set"}, ScriptOutcome::ScriptError, ""},
-        {{"rewind", "1d"}, ScriptOutcome::ScriptError, ""},
+        {"clock set 2027-01-05T09:00", ScriptOutcome::Ok, "local time 2027-01-05 09:00:00"},
+        {"clock advance 1d", ScriptOutcome::Ok, "local time 2027-01-06 09:00:00"},
+        {"clock advance -3h", ScriptOutcome::Ok, "local time 2027-01-06 06:00:00"},
+        {"clock advance 90m", ScriptOutcome::Ok, "local time 2027-01-06 07:30:00"},
+        {"clock advance 1.5d", ScriptOutcome::ScriptError, "whole number and a unit"},
+        {"clock advance +1d", ScriptOutcome::ScriptError, "whole number and a unit"},
+        {"clock advance 2w", ScriptOutcome::ScriptError, "whole number and a unit"},
+        {"clock advance 99999999d", ScriptOutcome::ScriptError, "whole number and a unit"},
+        {"clock advance nand", ScriptOutcome::ScriptError, "whole number and a unit"},
+        {"clock set 2027-02-30", ScriptOutcome::ScriptError, "local date and time"},
+        {"clock set", ScriptOutcome::ScriptError, "usage: clock set YYYY-MM-DD[THH:MM[:SS]]"},
+        {"clock rewind 1d", ScriptOutcome::ScriptError, "usage: clock advance N(d|h|m|s) | clock set"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.empty() ? "" : c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
-        const ScriptOutcome o = clock->run(c.args);
+        SCOPED_TRACE(c.line);
+        const ScriptOutcome o = commands.RunLine(c.line, host);
         EXPECT_EQ(o.kind, c.kind);
         EXPECT_NE(o.message.find(c.message), std::string::npos) << o.message;
     }

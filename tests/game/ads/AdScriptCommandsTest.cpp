@@ -7,10 +7,12 @@
 namespace hr::testing {
 namespace {
 
-ScriptOutcome Cmd(const std::string& word, std::vector<std::string> args) {
-    const ScriptCommands::Entry* e = ScriptCommands::Current().Find(word);
-    if (!e) return {ScriptOutcome::ScriptError, "no command " + word};
-    return e->run(args);
+// Reads and runs one line as the runner would; a line that does not fit is a script error.
+ScriptOutcome Cmd(const std::string& word, const std::vector<std::string>& args) {
+    std::string line = word;
+    for (const std::string& a : args) line += " " + a;
+    ScriptHost host;
+    return ScriptCommands::Current().RunLine(line, host);
 }
 
 TEST_F(AdsTest, BadCommandLinesAreScriptErrors) {
@@ -48,6 +50,28 @@ TEST_F(AdsTest, BadCommandLinesAreScriptErrors) {
         EXPECT_EQ(o.kind, ScriptOutcome::ScriptError);
         EXPECT_FALSE(o.message.empty());
     }
+}
+
+// Reading a line is all it takes to refuse it, so a script that holds one runs nothing at all;
+// a line that fits reaches the sandbox only when it runs.
+TEST_F(AdsTest, ABadLineIsRefusedWhenReadAndReachesNothing) {
+    const double before = Sandbox().Model(Network::A, Format::Banner).fillRate;
+    for (const char* line :
+         {"ads fill a banner 2", "ads fill b app-open 1", "ads fill a banner nan",
+          "ads latency a banner 1e30", "expect ad b big-banner none", "consent fail render yes"}) {
+        SCOPED_TRACE(line);
+        ScriptLine read;
+        ScriptLineError error;
+        EXPECT_FALSE(ScriptCommands::Current().Read(line, read, error));
+        EXPECT_FALSE(error.message.empty());
+    }
+    ScriptLine read;
+    ScriptLineError error;
+    ASSERT_TRUE(ScriptCommands::Current().Read("ads fill a banner 0.25", read, error)) << error.message;
+    EXPECT_DOUBLE_EQ(Sandbox().Model(Network::A, Format::Banner).fillRate, before) << "reading runs nothing";
+    ScriptHost host;
+    EXPECT_EQ(read.word->run(read.args, host).kind, ScriptOutcome::Ok);
+    EXPECT_DOUBLE_EQ(Sandbox().Model(Network::A, Format::Banner).fillRate, 0.25);
 }
 
 TEST_F(AdsTest, SettingsReachTheModel) {
@@ -117,7 +141,7 @@ TEST(AdsSession, RegisteringTheTypesAddsNoCommandAndTouchesNoSession) {
     EXPECT_EQ(SessionContext::Current().Find<AdSandbox>(), nullptr) << "and so does the sandbox";
     StartAdsServices(outer, 4);
     EXPECT_NE(ScriptCommands::Current().Find("ad"), nullptr);
-    EXPECT_NE(ScriptCommands::Current().Find("consent"), nullptr);
+    EXPECT_NE(ScriptCommands::Current().Find("consent status"), nullptr);
     EXPECT_EQ(AdSandbox::Current().Seed(), 4u);
 }
 

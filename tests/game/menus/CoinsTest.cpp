@@ -113,7 +113,7 @@ TEST_F(Claim, AClaimOfNothingWritesOnlyTheClaimState) {
     Screen().ClaimPrize();
     EXPECT_EQ(store->writes - before, 2);
     EXPECT_FALSE(store->HasKey("coin"));
-    EXPECT_TRUE(store->HasKey(DailyRewardsCalendar::kLastClaimDay));
+    EXPECT_TRUE(store->HasKey(DailyRewardsCalendar::kLastClaimDay.Name()));
 }
 
 }  // namespace

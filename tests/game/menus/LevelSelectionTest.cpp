@@ -80,7 +80,7 @@ TEST_F(GridTest, SelectLevelMarksOnlyItsCardAndAnIndexPastTheGridChoosesTheFirst
         EXPECT_EQ(GameManager::Instance()->currentLevel, c.chosen);
         EXPECT_TRUE(Shown("/Canvas/Overlay"));
         EXPECT_EQ(log.Count("cards; choosing level 0") - before, c.logged ? 1 : 0);
-        EXPECT_FALSE(store.HasKey(Prefs::kLevel));  // the choice is never stored
+        EXPECT_FALSE(store.HasKey(Prefs::kLevel.Name()));  // the choice is never stored
     }
 }
 

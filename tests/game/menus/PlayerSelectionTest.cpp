@@ -147,7 +147,7 @@ TEST_F(GarageTest, TheFirstTruckIsNeverSoldAndNextStoresOnlyABoughtTruck) {
     EXPECT_EQ(Prefs::Coin(), 1000);
     EXPECT_FALSE(store.HasKey(Prefs::TruckKey(0)));
     garage->Next();
-    EXPECT_FALSE(store.HasKey(PlayerPrefsManager::kSelectedTruck));
+    EXPECT_FALSE(store.HasKey(PlayerPrefsManager::kSelectedTruck.Name()));
 }
 
 TEST_F(GarageTest, TwoTapsOnTryBeforeTheVideoCompletesGiveOneSubscriptionAndOneUnlock) {

@@ -70,10 +70,10 @@ TEST(DailyRewardsCalendar, AfterDaySevenTheCalendarStartsAgainAtDayOne) {
 
 TEST(DailyRewardsCalendar, AnEditedStateIsReadAsNoStreakAndNeverAsADayOutsideTheCalendar) {
     ScopedMemoryStore store;
-    store.store.SetInt(Calendar::kLastClaimDay, static_cast<int>(kMonday));
+    store.store.SetInt(Calendar::kLastClaimDay.Name(), static_cast<int>(kMonday));
     for (int stored : {-3, 7, 1000}) {
         SCOPED_TRACE(stored);
-        store.store.SetInt(Calendar::kLastRewardDay, stored);
+        store.store.SetInt(Calendar::kLastRewardDay.Name(), stored);
         Expect(Calendar::Read(kMonday + 1, kDays), {true, 0, false, 0});
         Expect(Calendar::Read(kMonday, kDays), {false, 0, true, 0});
     }
@@ -86,8 +86,8 @@ TEST(DailyRewardsCalendar, AClaimWritesEachChangedKeyOnce) {
     EXPECT_EQ(store.store.Writes(), 2u) << "both keys are new";
     Calendar::Record(kMonday + 2, 0);  // a missed day: day 1 again, only the date changes
     EXPECT_EQ(store.store.Writes(), 3u);
-    EXPECT_EQ(store.store.GetInt(Calendar::kLastClaimDay, 0), kMonday + 2);
-    EXPECT_EQ(store.store.GetInt(Calendar::kLastRewardDay, -1), 0);
+    EXPECT_EQ(store.store.GetInt(Calendar::kLastClaimDay.Name(), 0), kMonday + 2);
+    EXPECT_EQ(store.store.GetInt(Calendar::kLastRewardDay.Name(), -1), 0);
 }
 
 }  // namespace
