@@ -76,7 +76,7 @@ void DumpObject(std::ostream& out, const Registry& reg, const SceneObject& o, in
         if (!c->Enabled()) out << " (disabled)";
         if (type)
             for (const FieldInfo& f : type->fields)
-                if (f.get) out << " " << f.name << "=" << f.get(*c).dump();
+                if (f.write) out << " " << f.name << "=" << FieldValue(f, *c, reg).dump();
         out << "\n";
     }
     for (const auto& ch : o.Children()) DumpObject(out, reg, *ch, depth + 1, false);
@@ -362,14 +362,14 @@ ScriptRunner::Outcome ScriptRunner::ExpectField(const ScriptCommand& cmd, SceneO
     const ComponentType* type = engine_.registry.Find(typeName);
     if (!type) return {Result::Error, "unknown component type '" + typeName + "'"};
     const FieldInfo* field = type->FindField(fieldName);
-    if (!field || !field->get) {
+    if (!field || !field->write) {
         std::string names;
         for (const FieldInfo& f : type->fields) names += (names.empty() ? "" : ", ") + f.name;
         return {Result::Error, typeName + " has no field '" + fieldName + "' (fields: " + names + ")"};
     }
     for (const auto& c : obj.Components())
         if (engine_.registry.TypeOf(*c) == type) {
-            const json got = field->get(*c);
+            const json got = FieldValue(*field, *c, engine_.registry);
             if (SameValue(got, cmd.value.value)) return {Result::Held, {}};
             return {Result::Failed, "expected " + cmd.value.value.dump() + ", got " + got.dump()};
         }

@@ -63,6 +63,10 @@ class LoadContext {
     void RunDeferred();
     const Registry& GetRegistry() const { return registry_; }
     std::size_t ErrorCount() const { return errors_.size(); }
+    /// Whether an error is recorded at the current place (file, object, component, field) or
+    /// inside it ("rewards[2].sprite" is inside "rewards"): checks of the whole scene skip a value
+    /// that could not be read.
+    bool HasErrorWithin() const;
     /// The first T in the scene being loaded (null for none), looked up once per load: checks
     /// across the scene ask for the same one (the level controller) for every piece of a level,
     /// and a scan each time would make a big scene's load quadratic. Ask once its objects exist.

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registration.h"
 #include "engine/core/Scene.h"
 
 namespace hr {
@@ -63,11 +66,19 @@ bool FieldCodec<PositionKey>::Read(const json& j, PositionKey& v, LoadContext& c
     return true;
 }
 
+void FieldCodec<PositionKey>::Write(const PositionKey& v, json& out, const Registry&) {
+    out = json::array({v.time, v.value.x, v.value.y});
+}
+
 bool FieldCodec<RotationKey>::Read(const json& j, RotationKey& v, LoadContext& ctx) {
     float n[2];
     if (!ReadNumbers(j, 2, n, "[time, degrees]", ctx)) return false;
     v = {n[0], n[1]};
     return true;
+}
+
+void FieldCodec<RotationKey>::Write(const RotationKey& v, json& out, const Registry&) {
+    out = json::array({v.time, v.value});
 }
 
 const AnimatorState* AnimatorStates::Find(std::string_view name) const {

@@ -1,5 +1,6 @@
 #include "game/level/Tutorial.h"
 
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/store/Store.h"
 

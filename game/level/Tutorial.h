@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Registry.h"
 
 namespace hr {
+
+class Registry;
 
 class SceneObject;
 

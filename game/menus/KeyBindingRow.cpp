@@ -1,6 +1,7 @@
 #include "game/menus/KeyBindingRow.h"
 
 #include "engine/core/LoadContext.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/menus/KeyBindingsPanel.h"

@@ -1,6 +1,6 @@
 #include "game/menus/Setting.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioSource.h"
 #include "engine/platform/Platform.h"

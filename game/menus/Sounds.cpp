@@ -1,6 +1,6 @@
 #include "game/menus/Sounds.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/media/AudioSource.h"
 
 namespace hr {

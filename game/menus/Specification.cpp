@@ -1,5 +1,7 @@
 #include "game/menus/Specification.h"
 
+#include "engine/core/Registration.h"
+
 namespace hr {
 
 bool FieldCodec<StatValue>::Read(const json& j, StatValue& v, LoadContext& ctx) {

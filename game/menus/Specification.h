@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Registry.h"
+#include "engine/core/FieldCodec.h"
 
 namespace hr {
 
@@ -17,7 +17,7 @@ struct StatValue {
 template <>
 struct FieldCodec<StatValue> {
     static bool Read(const json& j, StatValue& v, LoadContext& ctx);
-    static json Write(StatValue v) { return v.value; }
+    static void Write(StatValue v, json& out, const Registry&) { codec::WriteNumber(v.value, out); }
     static std::string Kind(const Registry&) { return "float 0..1"; }
 };
 

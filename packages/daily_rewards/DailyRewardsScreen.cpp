@@ -1,7 +1,7 @@
 #include "packages/daily_rewards/DailyRewardsScreen.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/WallClock.h"
 #include "engine/store/Store.h"
