@@ -107,10 +107,6 @@ bool FieldCodec<AnimatorStates>::Read(const json& j, AnimatorStates& v, LoadCont
             else if (v.IndexOf(s.name) != static_cast<int>(i))
                 ok = ctx.Error("two states are named '" + s.name + "'");
         }
-        if (s.length < 0) {
-            LoadContext::FieldScope scope(ctx, at + ".length");
-            ok = ctx.Error("a state's length cannot be negative");
-        }
         if (!s.next.empty()) {
             LoadContext::FieldScope scope(ctx, at + ".next");
             if (s.loop)
@@ -153,6 +149,7 @@ void Animator::Register(Registry& r) {
     r.Record<AnimatorState>("AnimatorState")
         .Field("name", &AnimatorState::name)
         .Field("length", &AnimatorState::length)
+        .AtLeast(0)
         .Field("loop", &AnimatorState::loop)
         .Field("next", &AnimatorState::next)
         .Field("tracks", &AnimatorState::tracks)

@@ -17,7 +17,9 @@ void DailyReward::Register(Registry& r) {
     r.Record<DailyReward>("DailyReward")
         .Field("unit", &DailyReward::unit)
         .Field("reward", &DailyReward::reward)
-        .Field("sprite", &DailyReward::sprite);
+        .AtLeast(0)
+        .Field("sprite", &DailyReward::sprite)
+        .Picture();
 }
 
 void DailyRewardsScreen::Register(Registry& r) {
