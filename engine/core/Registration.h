@@ -131,8 +131,8 @@ class FieldBuilder {
     /// A field read and written through accessors, for values the owner keeps in range.
     template <class C, class V, class S>
     Self& Property(std::string name, V (C::*get)() const, void (S::*set)(V)) {
-        static_assert((std::is_base_of_v<C, T> || std::is_same_v<C, T>)&&(std::is_base_of_v<S, T> ||
-                                                                          std::is_same_v<S, T>));
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+        static_assert(std::is_base_of_v<S, T> || std::is_same_v<S, T>);
         using Plain = std::remove_cvref_t<V>;
         FieldInfo f;
         f.name = std::move(name);
