@@ -327,17 +327,26 @@ std::string JsonKind(const json& j) {
     }
 }
 
+namespace {
+
+std::string PlaceKey(const std::string& file, const std::string& object, const std::string& component) {
+    return file + '\n' + object + '\n' + component + '\n';
+}
+
+}  // namespace
+
 bool LoadContext::Error(std::string message) {
     errors_.push_back({file, object, component, field, std::move(message), 0, 0});
+    // The field and every place it lies inside: "rewards[2].sprite" is in "rewards[2]" and "rewards".
+    const std::string key = PlaceKey(file, object, component);
+    ++errorsAt_[key + field];
+    for (std::size_t i = 1; i < field.size(); ++i)
+        if (field[i] == '.' || field[i] == '[') ++errorsAt_[key + field.substr(0, i)];
     return false;
 }
 
 bool LoadContext::HasErrorWithin() const {
-    for (const LoadError& e : errors_)
-        if (e.file == file && e.object == object && e.component == component && e.field.starts_with(field) &&
-            (e.field.size() == field.size() || e.field[field.size()] == '.' || e.field[field.size()] == '['))
-            return true;
-    return false;
+    return errorsAt_.count(PlaceKey(file, object, component) + field) > 0;
 }
 
 void LoadContext::Defer(std::function<bool(LoadContext&)> check) {
