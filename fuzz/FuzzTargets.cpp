@@ -147,7 +147,7 @@ std::vector<std::string> Entries(const std::set<std::string>& words) {
     return out;
 }
 
-// Every registered name: types, fields, operations and the values of enumerations.
+// Every registered name: types, fields (of records too), operations and the values of enumerations.
 void RegisteredNames(const Registry& r, std::set<std::string>& words) {
     for (const auto& t : r.Types()) {
         words.insert(t->name);
@@ -161,6 +161,11 @@ void RegisteredNames(const Registry& r, std::set<std::string>& words) {
             for (const std::string& v : o.values) words.insert(v);
         }
     }
+    for (const auto& rt : r.Records())
+        for (const FieldInfo& f : rt->fields) {
+            words.insert(f.name);
+            for (const std::string& v : f.values) words.insert(v);
+        }
 }
 
 void Paths(const SceneObject& o, std::set<std::string>& words) {

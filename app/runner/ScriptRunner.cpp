@@ -36,7 +36,7 @@ void DumpObject(std::ostream& out, const Registry& reg, const SceneObject& o, in
         if (!c->Enabled()) out << " (disabled)";
         if (type)
             for (const FieldInfo& f : type->fields)
-                if (f.get) out << " " << f.name << "=" << f.get(*c).dump();
+                if (f.write) out << " " << f.name << "=" << FieldValue(f, *c, reg).dump();
         out << "\n";
     }
     for (const auto& ch : o.Children()) DumpObject(out, reg, *ch, depth + 1, false);

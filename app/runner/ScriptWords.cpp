@@ -208,7 +208,7 @@ ScriptOutcome ExpectField(const ScriptArgs& a, ScriptHost& host) {
         const ComponentType* type = engine.registry.Find(typeName);
         if (!type) return Error("unknown component type '" + typeName + "'");
         const FieldInfo* field = type->FindField(fieldName);
-        if (!field || !field->get) {
+        if (!field || !field->write) {
             std::string names;
             for (const FieldInfo& f : type->fields) names += (names.empty() ? "" : ", ") + f.name;
             return Error(typeName + " has no field '" + fieldName + "' (fields: " + names + ")");
@@ -216,7 +216,7 @@ ScriptOutcome ExpectField(const ScriptArgs& a, ScriptHost& host) {
         const json want = ValueOf(a[2]).value;
         for (const auto& c : obj.Components())
             if (engine.registry.TypeOf(*c) == type) {
-                const json got = field->get(*c);
+                const json got = FieldValue(*field, *c, engine.registry);
                 return Check(SameValue(got, want), "expected " + want.dump() + ", got " + got.dump());
             }
         return Error(a[0].text + " has no " + typeName);

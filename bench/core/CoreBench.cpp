@@ -4,9 +4,12 @@
 
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Events.h"
+#include "engine/core/Registration.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SessionContext.h"

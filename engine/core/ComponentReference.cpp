@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 
 namespace hr {
@@ -50,21 +53,29 @@ std::string Accepts(const FieldInfo& f) {
     return Join(parts);
 }
 
+// The table of fields of a component or record type; `owner` holds the defaults.
+void WriteFields(std::ostream& out, const Registry& r, const std::vector<FieldInfo>& fields,
+                 const std::string& typeName, const void* owner) {
+    out << "| field | kind | default | accepts |\n| --- | --- | --- | --- |\n";
+    for (const FieldInfo& f : fields) {
+        std::string name = Code(f.name);
+        if (f.declaredIn != typeName) name += " (" + f.declaredIn + ")";
+        json value;
+        if (f.write) f.write(owner, value, r);
+        out << "| " << name << " | " << Cell(f.kind ? f.kind(r) : "value") << " | "
+            << (f.write ? Code(Compact(value)) : "") << " | " << Cell(Accepts(f)) << " |\n";
+    }
+    out << "\n";
+}
+
 void WriteType(std::ostream& out, const Registry& r, const ComponentType& t) {
     out << "## " << t.name << "\n\n";
     if (t.base) out << "Derives from " << t.base->name << ": its fields and operations come first.\n\n";
     if (!t.placeable)
         out << "A base type: scene data places the types that derive from it, not this one.\n\n";
     if (!t.fields.empty()) {
-        const auto defaults = t.create();
-        out << "| field | kind | default | accepts |\n| --- | --- | --- | --- |\n";
-        for (const FieldInfo& f : t.fields) {
-            std::string name = Code(f.name);
-            if (f.declaredIn != t.name) name += " (" + f.declaredIn + ")";
-            out << "| " << name << " | " << Cell(f.kind ? f.kind(r) : "value") << " | "
-                << (f.get ? Code(Compact(f.get(*defaults))) : "") << " | " << Cell(Accepts(f)) << " |\n";
-        }
-        out << "\n";
+        const std::unique_ptr<Component> defaults = t.create();
+        WriteFields(out, r, t.fields, t.name, static_cast<const void*>(defaults.get()));
     }
     if (!t.operations.empty()) {
         out << "| operation | argument | accepts |\n| --- | --- | --- |\n";
@@ -105,15 +116,18 @@ void WriteComponentReference(std::ostream& out, const Registry& registry) {
     for (const ComponentType* t : types) WriteType(out, registry, *t);
     if (registry.Records().empty()) return;
     std::vector<const RecordType*> records;
-    for (const RecordType& rt : registry.Records()) records.push_back(&rt);
+    for (const auto& rt : registry.Records()) records.push_back(rt.get());
     std::sort(records.begin(), records.end(), [](auto* a, auto* b) { return a->name < b->name; });
-    out << "# Records\n\nPlain values with fields of their own, written as a JSON object in a field.\n\n";
+    out << "# Records\n\nPlain values with fields of their own, written as a JSON object in a field. Their "
+           "fields\n"
+           "accept what a component's do; an error in one names its place in the list\n"
+           "(`carSpecifications[2].price`).\n\n";
     for (const RecordType* rt : records) {
-        out << "## " << rt->name << "\n\n| field | kind | default |\n| --- | --- | --- |\n";
-        for (const auto& f : rt->describe(registry))
-            out << "| " << Code(f.name) << " | " << Cell(f.kind) << " | " << Code(Compact(f.defaultValue))
-                << " |\n";
-        out << "\n";
+        out << "## " << rt->name << "\n\n";
+        if (rt->fields.empty())
+            out << "No fields.\n\n";
+        else
+            WriteFields(out, registry, rt->fields, rt->name, rt->defaults.get());
     }
 }
 

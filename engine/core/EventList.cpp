@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 
 namespace hr {
 
@@ -204,10 +207,9 @@ bool FieldCodec<EventList>::Read(const json& j, EventList& v, LoadContext& ctx) 
     return ok;
 }
 
-json FieldCodec<EventList>::Write(const EventList& v) {
-    json a = json::array();
-    for (const auto& c : v.calls) a.push_back(c.describe);
-    return a;
+void FieldCodec<EventList>::Write(const EventList& v, json& out, const Registry&) {
+    out = json::array();
+    for (const auto& c : v.calls) out.push_back(c.describe);
 }
 
 }  // namespace hr

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Registry.h"
 
 namespace hr {
@@ -41,7 +42,7 @@ bool ResolveCall(SceneObject& target, std::string_view call, const json* arg, Ev
 template <>
 struct FieldCodec<EventList> {
     static bool Read(const json& j, EventList& v, LoadContext& ctx);
-    static json Write(const EventList& v);
+    static void Write(const EventList& v, json& out, const Registry&);
     static std::string Kind(const Registry&) { return "event list"; }
 };
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/EnumNames.h"
+
 namespace hr {
 
 // The numbers of the keys are stored with the key bindings: append new keys before Count only.
@@ -28,9 +30,6 @@ enum class Control { Throttle, Steer, Brake, Interact, Count };
 /// What a key can be bound to: the four directions of walking and driving, the brake, the
 /// interact key and pause (also "back" in menus).
 enum class Action { Forward, Reverse, Left, Right, Brake, Interact, Pause, Count };
-
-template <class E>
-struct EnumNames;  // engine/core/Registry.h: how scene data names an enumeration's values
 
 /// Actions as scene data names them (a key bindings row, an operation's argument).
 template <>

@@ -84,6 +84,10 @@ class LoadContext {
     void RunDeferred();
     const Registry& GetRegistry() const { return registry_; }
     std::size_t ErrorCount() const { return errors_.size(); }
+    /// Whether Error has recorded an error at the current place (file, object, component,
+    /// field) or inside it ("rewards[2].sprite" is inside "rewards"): checks of the whole scene
+    /// pass over a value that could not be read.
+    bool HasErrorWithin() const;
     /// The first T in the scene being loaded (null for none), looked up once per load: checks
     /// across the scene ask for the same one (the level controller) for every piece of a level,
     /// and a scan each time would make a big scene's load quadratic. Ask once its objects exist.
@@ -122,6 +126,9 @@ class LoadContext {
     std::vector<LoadError>& errors_;
     std::vector<Deferred> deferred_;
     std::unordered_map<std::type_index, const Component*> foundInScene_;
+    // How many errors lie at or inside each place (file, object, component and a field or the
+    // start of one), for HasErrorWithin without a scan of every error.
+    std::unordered_map<std::string, int> errorsAt_;
 };
 
 }  // namespace hr

@@ -1,8 +1,13 @@
 #include "engine/core/Registry.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/LoadContext.h"
 #include "engine/core/Scene.h"
 
 namespace hr {
@@ -15,12 +20,20 @@ std::string NumberText(double v) {
     return std::string(buf, r.ptr);
 }
 
+std::string RangeText(const ValueRange& r) {
+    if (std::isinf(r.hi)) return NumberText(r.lo) + " or more";
+    return NumberText(r.lo) + ".." + NumberText(r.hi);
+}
+
 namespace {
 
 // Every number in `j` (a number, or a list of them at any depth) must lie in `r`.
 bool CheckRange(const json& j, const ValueRange& r, LoadContext& ctx) {
     if (j.is_number()) {
         if (r.Contains(j.get<double>())) return true;
+        if (std::isinf(r.hi))
+            return ctx.Error("the number " + j.dump() + " is below " + NumberText(r.lo) +
+                             ", the least it may be");
         return ctx.Error("the number " + j.dump() + " is outside the range " + RangeText(r));
     }
     if (!j.is_array()) return true;
@@ -32,11 +45,47 @@ bool CheckRange(const json& j, const ValueRange& r, LoadContext& ctx) {
     return ok;
 }
 
-}  // namespace
-
-std::string RangeText(const ValueRange& r) {
-    return NumberText(r.lo) + ".." + NumberText(r.hi);
+// Sets the field of `owner` (a component or a record, as FieldInfo says) from data, with the
+// field's own checks: read-only, then its codec, then a picture's file and its range.
+bool SetValue(const FieldInfo& f, void* owner, const json& j, LoadContext& ctx) {
+    if (f.readOnly) return ctx.Error("the field is read-only: the game sets it (dumps show it)");
+    if (!f.read(owner, j, ctx)) return false;
+    if (f.namesPicture && !ctx.contentDir.empty() && j.is_string() && !j.get<std::string>().empty()) {
+        std::string why;
+        if (FindPicture(ctx.contentDir, j.get<std::string>(), why).empty()) return ctx.Error(why);
+    }
+    return !f.range || CheckRange(j, *f.range, ctx);
 }
+
+// The checks against the whole scene of one field of `owner` (ctx.field is its place): the
+// scenes it names (a record's: a component's are checked by the loader as soon as its fields are
+// set) and its own scene check, unless reading it failed; then those of the records inside it,
+// each of which is passed over in the same way.
+bool CheckValueInScene(const FieldInfo& f, const void* owner, bool namesScenes, LoadContext& ctx) {
+    const bool failed = ctx.HasErrorWithin();
+    bool ok = !f.records || f.records(owner, ctx);
+    if (failed) return ok;
+    if (namesScenes && f.namesScene && ctx.buildScenes) {
+        json v;
+        f.write(owner, v, ctx.GetRegistry());
+        if (!v.is_array()) {
+            ok = CheckSceneInBuild(v, true, ctx);
+        } else {
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                LoadContext::FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+                ok = CheckSceneInBuild(v[i], true, ctx) && ok;
+            }
+        }
+    }
+    if (f.check) ok = f.check(owner, ctx) && ok;
+    return ok;
+}
+
+const void* OwnerOf(const Component& c) {
+    return static_cast<const void*>(&c);
+}
+
+}  // namespace
 
 std::string FindPicture(const std::string& contentDir, const std::string& name, std::string& why) {
     namespace fs = std::filesystem;
@@ -55,13 +104,67 @@ std::string FindPicture(const std::string& contentDir, const std::string& name, 
 }
 
 bool SetField(const FieldInfo& f, Component& c, const json& j, LoadContext& ctx) {
-    if (f.readOnly) return ctx.Error("the field is read-only: the game sets it (dumps show it)");
-    if (!f.set(c, j, ctx)) return false;
-    if (f.namesPicture && !ctx.contentDir.empty() && j.is_string() && !j.get<std::string>().empty()) {
-        std::string why;
-        if (FindPicture(ctx.contentDir, j.get<std::string>(), why).empty()) return ctx.Error(why);
+    return SetValue(f, static_cast<void*>(&c), j, ctx);
+}
+
+json FieldValue(const FieldInfo& f, const Component& c, const Registry& r) {
+    json out;
+    f.write(OwnerOf(c), out, r);
+    return out;
+}
+
+bool CheckFieldInScene(const FieldInfo& f, const Component& c, LoadContext& ctx) {
+    return CheckValueInScene(f, OwnerOf(c), false, ctx);
+}
+
+bool CheckSceneInBuild(const json& name, bool given, LoadContext& ctx) {
+    const std::vector<std::string>& scenes = *ctx.buildScenes;
+    const std::string n = name.is_string() ? name.get<std::string>() : name.dump();
+    if (std::find(scenes.begin(), scenes.end(), n) != scenes.end()) return true;
+    std::string all;
+    for (const std::string& s : scenes) all += (all.empty() ? "" : ", ") + s;
+    return ctx.Error("scene '" + n + "' is not in the build (build.json lists " + all + ")" +
+                     (given ? "" : "; the field is left at its default, so set it to a scene of the build"));
+}
+
+bool ReadRecord(std::type_index t, void* record, const json& j, LoadContext& ctx) {
+    const RecordType* rt = ctx.GetRegistry().FindRecord(t);
+    if (!rt) return ctx.Error("field type is not registered");
+    if (!j.is_object()) return ctx.Error("expected a " + rt->name + " object, got " + JsonKind(j));
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        LoadContext::FieldScope scope(ctx, "." + it.key());
+        const FieldInfo* f = rt->FindField(it.key());
+        if (!f) {
+            ok = ctx.Error("unknown field of " + rt->name) && ok;
+            continue;
+        }
+        ok = SetValue(*f, record, it.value(), ctx) && ok;
     }
-    return !f.range || CheckRange(j, *f.range, ctx);
+    return ok;
+}
+
+void WriteRecord(const Registry& r, std::type_index t, const void* record, json& out) {
+    out = json::object();
+    if (const RecordType* rt = r.FindRecord(t))
+        for (const FieldInfo& f : rt->fields) f.write(record, out[f.name], r);
+}
+
+std::string RecordKind(const Registry& r, std::type_index t) {
+    const RecordType* rt = r.FindRecord(t);
+    return rt ? rt->name + " record" : "record of an unregistered type";
+}
+
+bool CheckRecordInScene(std::type_index t, const void* record, LoadContext& ctx) {
+    const RecordType* rt = ctx.GetRegistry().FindRecord(t);
+    if (!rt) return true;  // reading it has said so
+    bool ok = true;
+    for (const FieldInfo& f : rt->fields) {
+        if (!f.check && !f.records && !f.namesScene) continue;
+        LoadContext::FieldScope scope(ctx, "." + f.name);
+        ok = CheckValueInScene(f, record, true, ctx) && ok;
+    }
+    return ok;
 }
 
 std::string RegisteredTypeName(const Registry& r, std::type_index t) {
@@ -87,6 +190,10 @@ const char* ArgKindName(ArgKind k) {
     return "?";
 }
 
+SceneObject* ArgObject(const ArgValue& v) {
+    return std::get<Handle<SceneObject>>(v).Get();
+}
+
 const FieldInfo* ComponentType::FindField(std::string_view n) const {
     for (const FieldInfo& f : fields)
         if (f.name == n) return &f;
@@ -99,27 +206,10 @@ const OperationInfo* ComponentType::FindOperation(std::string_view n) const {
     return nullptr;
 }
 
-bool FieldCodec<Color>::Read(const json& j, Color& v, LoadContext& ctx) {
-    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        for (const auto& e : j)
-            if (!e.is_number() || e.get<double>() < 0 || e.get<double>() > 1)
-                return ctx.Error("expected [r, g, b] or [r, g, b, a] numbers 0..1, got " + j.dump());
-        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-             j.size() == 4 ? j[3].get<float>() : 1.0f};
-        return true;
-    }
-    if (j.is_string()) {  // "#rrggbb" or "#rrggbbaa"
-        const std::string s = j.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-            auto byte = [&](int i) {
-                return static_cast<float>(std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16)) / 255.0f;
-            };
-            v = {byte(0), byte(1), byte(2), s.size() == 9 ? byte(3) : 1.0f};
-            return true;
-        }
-    }
-    return ctx.Error("expected a colour [r, g, b(, a)] or \"#rrggbb\", got " + j.dump());
+const FieldInfo* RecordType::FindField(std::string_view n) const {
+    for (const FieldInfo& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
 }
 
 Registry::Registry() {
@@ -158,6 +248,23 @@ ComponentType& Registry::Add(std::unique_ptr<ComponentType> t) {
     return *types_.emplace_back(std::move(t));
 }
 
+RecordType& Registry::AddRecord(std::unique_ptr<RecordType> t) {
+    std::string taken;
+    if (auto ty = recordsByType_.find(t->type); ty != recordsByType_.end())
+        taken = ty->second->name == t->name
+                    ? "record type '" + t->name + "' is registered twice"
+                    : "record type '" + t->name + "' is the C++ type already registered as '" +
+                          ty->second->name + "'";
+    for (const auto& r : records_)
+        if (taken.empty() && r->name == t->name) taken = "record type '" + t->name + "' is registered twice";
+    if (!taken.empty()) {
+        errors_.push_back(taken + "; the first registration stands");
+        return *refusedRecords_.emplace_back(std::move(t));
+    }
+    recordsByType_[t->type] = t.get();
+    return *records_.emplace_back(std::move(t));
+}
+
 const ComponentType* Registry::Find(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     return it == byName_.end() ? nullptr : it->second;
@@ -170,6 +277,11 @@ const ComponentType* Registry::TypeOf(std::type_index t) const {
 
 const ComponentType* Registry::TypeOf(const hr::Component& c) const {
     return TypeOf(typeid(c));
+}
+
+const RecordType* Registry::FindRecord(std::type_index t) const {
+    auto it = recordsByType_.find(t);
+    return it == recordsByType_.end() ? nullptr : it->second;
 }
 
 std::string Registry::NameOf(const hr::Component& c) const {
@@ -215,9 +327,26 @@ std::string JsonKind(const json& j) {
     }
 }
 
+namespace {
+
+std::string PlaceKey(const std::string& file, const std::string& object, const std::string& component) {
+    return file + '\n' + object + '\n' + component + '\n';
+}
+
+}  // namespace
+
 bool LoadContext::Error(std::string message) {
     errors_.push_back({file, object, component, field, std::move(message), 0, 0});
+    // The field and every place it lies inside: "rewards[2].sprite" is in "rewards[2]" and "rewards".
+    const std::string key = PlaceKey(file, object, component);
+    ++errorsAt_[key + field];
+    for (std::size_t i = 1; i < field.size(); ++i)
+        if (field[i] == '.' || field[i] == '[') ++errorsAt_[key + field.substr(0, i)];
     return false;
+}
+
+bool LoadContext::HasErrorWithin() const {
+    return errorsAt_.count(PlaceKey(file, object, component) + field) > 0;
 }
 
 void LoadContext::Defer(std::function<bool(LoadContext&)> check) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <variant>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/Registry.h"
 
@@ -114,6 +115,7 @@ class Builder {
           sharedDir_(sharedDir),
           buildScenes_(buildScenes) {
         ctx_.contentDir = contentDir;
+        ctx_.buildScenes = buildScenes;
     }
 
     /// The folder every file the content names must resolve into: the content folder, or the
@@ -417,7 +419,7 @@ class Builder {
                 if (!p.notes.empty()) NoteOverrides(p, before);
             }
             if (buildScenes_) CheckScenes(p, *t, first);
-            DeferFieldChecks(p, *t, first);
+            DeferFieldChecks(p, *t);
             // What the component needs of its object is news whatever its fields held.
             for (const auto& check : t->objectChecks) {
                 ctx_.field.clear();
@@ -706,42 +708,29 @@ class Builder {
                 failed = failed || Within(errors_[i].field, f.name);
             if (failed) continue;
             ctx_.field = f.name;
-            const json v = f.get(*p.component);
+            const json v = FieldValue(f, *p.component, registry_);
             const bool given = p.data->contains(f.name);
-            auto check = [&](const json& e) {
-                const std::string name = e.is_string() ? e.get<std::string>() : e.dump();
-                if (std::find(buildScenes_->begin(), buildScenes_->end(), name) != buildScenes_->end())
-                    return;
-                std::string all;
-                for (const std::string& s : *buildScenes_) all += (all.empty() ? "" : ", ") + s;
-                ctx_.Error(
-                    "scene '" + name + "' is not in the build (build.json lists " + all + ")" +
-                    (given ? "" : "; the field is left at its default, so set it to a scene of the build"));
-            };
             if (!v.is_array()) {
-                check(v);
+                CheckSceneInBuild(v, given, ctx_);
                 continue;
             }
             for (std::size_t i = 0; i < v.size(); ++i) {
                 LoadContext::FieldScope scope(ctx_, "[" + std::to_string(i) + "]");
-                check(v[i]);
+                CheckSceneInBuild(v[i], given, ctx_);
             }
         }
     }
 
-    /// Keeps the checks of the fields that have one (and no error of their own yet), to run once
-    /// the whole scene is set: they may look at other objects.
-    void DeferFieldChecks(const PendingFields& p, const ComponentType& t, std::size_t first) {
+    /// Keeps the checks of the fields that have one, or hold records that may, to run once the
+    /// whole scene is set: they may look at other objects. A value with an error of its own is
+    /// passed over then (each record of a list on its own).
+    void DeferFieldChecks(const PendingFields& p, const ComponentType& t) {
         for (const FieldInfo& f : t.fields) {
-            if (!f.check) continue;
-            bool failed = false;
-            for (std::size_t i = first; i < errors_.size(); ++i)
-                failed = failed || Within(errors_[i].field, f.name);
-            if (failed) continue;
+            if (!f.check && !f.records) continue;
             ctx_.field = f.name;
-            ctx_.Defer([check = f.check, c = Handle<Component>(p.component)](LoadContext& x) {
+            ctx_.Defer([field = &f, c = Handle<Component>(p.component)](LoadContext& x) {
                 const Component* comp = c.Get();
-                return !comp || check(*comp, x);
+                return !comp || CheckFieldInScene(*field, *comp, x);
             });
         }
     }

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registration.h"
 #include "engine/core/Scene.h"
 
 namespace hr {
@@ -63,11 +66,19 @@ bool FieldCodec<PositionKey>::Read(const json& j, PositionKey& v, LoadContext& c
     return true;
 }
 
+void FieldCodec<PositionKey>::Write(const PositionKey& v, json& out, const Registry&) {
+    out = json::array({v.time, v.value.x, v.value.y});
+}
+
 bool FieldCodec<RotationKey>::Read(const json& j, RotationKey& v, LoadContext& ctx) {
     float n[2];
     if (!ReadNumbers(j, 2, n, "[time, degrees]", ctx)) return false;
     v = {n[0], n[1]};
     return true;
+}
+
+void FieldCodec<RotationKey>::Write(const RotationKey& v, json& out, const Registry&) {
+    out = json::array({v.time, v.value});
 }
 
 const AnimatorState* AnimatorStates::Find(std::string_view name) const {
@@ -95,10 +106,6 @@ bool FieldCodec<AnimatorStates>::Read(const json& j, AnimatorStates& v, LoadCont
                 ok = ctx.Error("a state needs a name");
             else if (v.IndexOf(s.name) != static_cast<int>(i))
                 ok = ctx.Error("two states are named '" + s.name + "'");
-        }
-        if (s.length < 0) {
-            LoadContext::FieldScope scope(ctx, at + ".length");
-            ok = ctx.Error("a state's length cannot be negative");
         }
         if (!s.next.empty()) {
             LoadContext::FieldScope scope(ctx, at + ".next");
@@ -142,6 +149,7 @@ void Animator::Register(Registry& r) {
     r.Record<AnimatorState>("AnimatorState")
         .Field("name", &AnimatorState::name)
         .Field("length", &AnimatorState::length)
+        .AtLeast(0)
         .Field("loop", &AnimatorState::loop)
         .Field("next", &AnimatorState::next)
         .Field("tracks", &AnimatorState::tracks)

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
-#include "engine/core/Registry.h"
 
 namespace hr {
 
@@ -36,13 +36,13 @@ struct RotationKey {
 template <>
 struct FieldCodec<PositionKey> {
     static bool Read(const json& j, PositionKey& v, LoadContext& ctx);
-    static json Write(const PositionKey& v) { return json::array({v.time, v.value.x, v.value.y}); }
+    static void Write(const PositionKey& v, json& out, const Registry&);
     static std::string Kind(const Registry&) { return "[time, x, y]"; }
 };
 template <>
 struct FieldCodec<RotationKey> {
     static bool Read(const json& j, RotationKey& v, LoadContext& ctx);
-    static json Write(const RotationKey& v) { return json::array({v.time, v.value}); }
+    static void Write(const RotationKey& v, json& out, const Registry&);
     static std::string Kind(const Registry&) { return "[time, degrees]"; }
 };
 
@@ -78,8 +78,8 @@ struct AnimatorStates {
 template <>
 struct FieldCodec<AnimatorStates> {
     static bool Read(const json& j, AnimatorStates& v, LoadContext& ctx);
-    static json Write(const AnimatorStates& v) {
-        return FieldCodec<std::vector<AnimatorState>>::Write(v.list);
+    static void Write(const AnimatorStates& v, json& out, const Registry& r) {
+        FieldCodec<std::vector<AnimatorState>>::Write(v.list, out, r);
     }
     static std::string Kind(const Registry& r) { return FieldCodec<std::vector<AnimatorState>>::Kind(r); }
 };

@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/media/AudioBackend.h"
 #include "engine/media/AudioListener.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 
 namespace hr {
 

@@ -1,5 +1,8 @@
 #include "engine/media/Material.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/SceneObject.h"
 #include "engine/media/SpriteRenderer.h"
 
 namespace hr {
@@ -32,10 +35,9 @@ bool FieldCodec<Material>::Read(const json& j, Material& v, LoadContext& ctx) {
     return ok;
 }
 
-json FieldCodec<Material>::Write(const Material& v) {
-    json o = json::object();
-    for (const auto& [k, t] : v.Textures()) o[k] = t;
-    return o;
+void FieldCodec<Material>::Write(const Material& v, json& out, const Registry&) {
+    out = json::object();
+    for (const auto& [k, t] : v.Textures()) out[k] = t;
 }
 
 MaterialRef::MaterialRef(SpriteRenderer* r) : renderer_(r ? r->Id() : HandleId{}) {}
@@ -56,9 +58,9 @@ bool FieldCodec<MaterialRef>::Read(const json& j, MaterialRef& v, LoadContext& c
     return true;
 }
 
-json FieldCodec<MaterialRef>::Write(const MaterialRef& v) {
-    if (SpriteRenderer* r = v.Renderer()) return r->Object().Path();
-    return nullptr;
+void FieldCodec<MaterialRef>::Write(const MaterialRef& v, json& out, const Registry&) {
+    const SpriteRenderer* r = v.Renderer();
+    codec::WriteObject(r ? &r->Object() : nullptr, out);
 }
 
 }  // namespace hr

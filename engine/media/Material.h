@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Registry.h"
+#include "engine/core/FieldCodec.h"
 
 namespace hr {
 
@@ -29,7 +29,7 @@ class Material {
 template <>
 struct FieldCodec<Material> {
     static bool Read(const json& j, Material& v, LoadContext& ctx);
-    static json Write(const Material& v);
+    static void Write(const Material& v, json& out, const Registry&);
     static std::string Kind(const Registry&) { return "material { property: picture }"; }
 };
 
@@ -51,7 +51,7 @@ class MaterialRef {
 template <>
 struct FieldCodec<MaterialRef> {
     static bool Read(const json& j, MaterialRef& v, LoadContext& ctx);
-    static json Write(const MaterialRef& v);
+    static void Write(const MaterialRef& v, json& out, const Registry&);
     static std::string Kind(const Registry&) { return "material of the SpriteRenderer at an object path"; }
 };
 

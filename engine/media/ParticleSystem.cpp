@@ -1,7 +1,7 @@
 #include "engine/media/ParticleSystem.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 
 namespace hr {
 

@@ -5,7 +5,7 @@
 
 #include <box2d/b2_polygon_shape.h>
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/physics/Box2dMath.h"
 
 namespace hr {

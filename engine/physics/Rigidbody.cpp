@@ -3,6 +3,7 @@
 #include <box2d/b2_body.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registration.h"
 #include "engine/physics/Box2dMath.h"
 
 namespace hr {

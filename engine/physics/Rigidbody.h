@@ -11,11 +11,13 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
-#include "engine/core/Registry.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace hr {
+
+class Registry;
 
 enum class BodyType { Dynamic, Kinematic, Static };
 

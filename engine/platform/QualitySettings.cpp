@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SessionContext.h"
 #include "engine/platform/Platform.h"
 
@@ -13,7 +13,8 @@ void QualityLevel::Register(Registry& r) {
         .Field("name", &QualityLevel::name)
         .Field("particles", &QualityLevel::particles)
         .Field("smoothing", &QualityLevel::smoothing)
-        .Field("minimapRedrawRate", &QualityLevel::minimapRedrawRate);
+        .Field("minimapRedrawRate", &QualityLevel::minimapRedrawRate)
+        .Range(QualityTable::kMinRedrawRate, QualityTable::kMaxRedrawRate);
 }
 
 std::array<QualityLevel, QualityTable::kLevels> QualityTable::Defaults() {
@@ -45,13 +46,6 @@ void QualitySettings::CheckLevels(const QualitySettings& s, LoadContext& ctx) {
     if (s.levels.size() != QualityTable::kLevels) {
         ctx.field = "levels";
         ctx.Error("expected 3 quality levels (low, medium, high), got " + std::to_string(s.levels.size()));
-        return;
-    }
-    for (std::size_t i = 0; i < s.levels.size(); ++i) {
-        const float rate = s.levels[i].minimapRedrawRate;
-        if (rate >= QualityTable::kMinRedrawRate && rate <= QualityTable::kMaxRedrawRate) continue;
-        ctx.field = "levels[" + std::to_string(i) + "].minimapRedrawRate";
-        ctx.Error("the number " + NumberText(rate) + " is outside the range 1..60");
     }
 }
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/ui/RectTransform.h"
 
 namespace hr {

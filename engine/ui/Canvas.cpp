@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 
 namespace hr {
 

@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
-#include "engine/core/Registry.h"
 
 namespace hr {
+
+class Registry;
 
 /// How fillAmount crops the image: not at all, from the left, from the bottom, or clockwise
 /// from the top.

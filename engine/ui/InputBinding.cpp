@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Ui.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 
 namespace hr {
 

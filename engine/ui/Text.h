@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
-#include "engine/core/Registry.h"
 
 namespace hr {
+
+class Registry;
 
 /// Where the lines of a label sit across its rectangle.
 enum class TextAlignment { Left, Center, Right };

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/Registry.h"
+#include "engine/core/EnumNames.h"
 #include "packages/ads_a/NetworkA.h"
 #include "packages/ads_b/NetworkB.h"
 

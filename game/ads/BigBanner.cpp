@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "game/ads/AdWiring.h"
 
 namespace hr {

@@ -1,6 +1,6 @@
 #include "game/core/GA.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "packages/analytics/Analytics.h"
 
 namespace hr {

@@ -8,12 +8,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Registry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Sequence.h"
 #include "game/core/Scenes.h"
 
 namespace hr {
+
+class Registry;
 
 class SceneLoadScreen : public Component {
   public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Registry.h"
+#include "engine/core/EnumNames.h"
 
 namespace hr {
 

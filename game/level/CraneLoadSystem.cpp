@@ -1,6 +1,6 @@
 #include "game/level/CraneLoadSystem.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/media/Animator.h"
 #include "engine/ui/Button.h"

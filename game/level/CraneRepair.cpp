@@ -1,7 +1,7 @@
 #include "game/level/CraneRepair.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

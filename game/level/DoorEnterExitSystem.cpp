@@ -1,7 +1,7 @@
 #include "game/level/DoorEnterExitSystem.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"

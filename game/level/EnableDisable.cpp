@@ -1,6 +1,6 @@
 #include "game/level/EnableDisable.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 
 namespace hr {
 

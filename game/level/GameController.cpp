@@ -8,7 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioSource.h"

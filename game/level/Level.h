@@ -1,6 +1,6 @@
 #pragma once
-// One entry of the controller's level list: the level's content object, its start markers and
-// the coins it pays.
+// One entry of the controller's level list: the level's content object (inactive until it is
+// played), its start markers and the coins it pays (0 or more).
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 

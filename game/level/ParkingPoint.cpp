@@ -1,6 +1,6 @@
 #include "game/level/ParkingPoint.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "game/level/GameController.h"

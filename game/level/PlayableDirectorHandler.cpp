@@ -1,6 +1,6 @@
 #include "game/level/PlayableDirectorHandler.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/media/TimelinePlayer.h"
 
 namespace hr {

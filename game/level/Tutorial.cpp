@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/store/Store.h"
 

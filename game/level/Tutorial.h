@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Registry.h"
 #include "engine/store/SavedKey.h"
 
 namespace hr {
+
+class Registry;
 
 class SceneObject;
 

@@ -1,6 +1,6 @@
 #include "game/level/Waypoints.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/core/Scene.h"
 #include "game/level/GameController.h"
 #include "game/level/LevelChecks.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"

@@ -1,6 +1,6 @@
 #include "game/menus/CrossPromotion.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,7 @@
 #include "game/menus/KeyBindingRow.h"
 
 #include "engine/core/LoadContext.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/menus/KeyBindingsPanel.h"
@@ -14,11 +15,29 @@ KeyBindingsPanel* PanelAbove(const SceneObject* o) {
     return nullptr;
 }
 
+// Each action has one row under its panel: a second one would show the same keys twice. The
+// later row in the panel's order is the one reported.
+bool CheckOneRowPerAction(const KeyBindingRow& row, LoadContext& ctx) {
+    KeyBindingsPanel* panel = PanelAbove(&row.Object());
+    if (!panel) return true;  // CheckPanel says so
+    const KeyBindingRow* first = nullptr;
+    panel->Object().ForEachDescendant([&](SceneObject& o) {
+        for (const auto& c : o.Components())
+            if (const auto* other = dynamic_cast<const KeyBindingRow*>(c.get());
+                !first && other && other->action == row.action && other->Panel() == panel)
+                first = other;
+    });
+    if (!first || first == &row) return true;
+    return ctx.Error("the row " + first->Object().Path() + " already shows " + ActionLabel(row.action) +
+                     ": each action has one row under its KeyBindingsPanel");
+}
+
 }  // namespace
 
 void KeyBindingRow::Register(Registry& r) {
     r.Component<KeyBindingRow>("KeyBindingRow")
         .Field("action", &KeyBindingRow::action)
+        .CheckInScene(&CheckOneRowPerAction, "one row per action under its panel")
         .Field("label", &KeyBindingRow::label)
         .Field("primary", &KeyBindingRow::primary)
         .Field("secondary", &KeyBindingRow::secondary)

@@ -7,9 +7,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Input.h"
-#include "engine/core/Registry.h"
 
 namespace hr {
+
+class Registry;
 
 class Text;
 class LoadContext;

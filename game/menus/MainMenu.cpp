@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Image.h"

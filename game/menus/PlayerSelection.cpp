@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Slider.h"

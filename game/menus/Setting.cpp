@@ -1,6 +1,6 @@
 #include "game/menus/Setting.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioSource.h"
 #include "engine/platform/Platform.h"
@@ -37,23 +37,7 @@ void Setting::Register(Registry& r) {
         .Operation("SoundOff", &Setting::SoundOff)
         .Operation("ArrowControl", &Setting::ArrowControl)
         .Operation("SteeringControl", &Setting::SteeringControl)
-        .Operation("SetQuality", &Setting::SetQuality)
-        .Check(&Setting::CheckSources);
-}
-
-// Every listed source must be there and play at a volume a source can have.
-void Setting::CheckSources(const Setting& s, LoadContext& ctx) {
-    for (std::size_t i = 0; i < s.audioSources.size(); ++i) {
-        const Sounds& e = s.audioSources[i];
-        if (!e.audioSource) {
-            ctx.field = "audioSources[" + std::to_string(i) + "].audioSource";
-            ctx.Error("every listed source needs its audio source");
-        }
-        if (!(e._volume >= 0 && e._volume <= 1)) {
-            ctx.field = "audioSources[" + std::to_string(i) + "]._volume";
-            ctx.Error("the number " + NumberText(e._volume) + " is outside the range 0..1");
-        }
-    }
+        .Operation("SetQuality", &Setting::SetQuality);
 }
 
 void Setting::OnEnable() {

@@ -19,7 +19,6 @@
 namespace hr {
 
 class Registry;
-class LoadContext;
 class Image;
 class Text;
 
@@ -53,7 +52,6 @@ class Setting : public Component {
     void OnEnable() override;
 
   private:
-    static void CheckSources(const Setting& s, LoadContext& ctx);
     void ShowChoice(Image* btn, Text* label, bool selected) const;
 };
 

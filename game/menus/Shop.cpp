@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/ui/Text.h"
 #include "game/ads/MM_Ads.h"
 #include "game/ads/MyAdsManager.h"

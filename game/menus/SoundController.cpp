@@ -1,6 +1,6 @@
 #include "game/menus/SoundController.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/media/AudioSource.h"
 #include "game/core/PlayerPrefsManager.h"
 

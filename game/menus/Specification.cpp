@@ -1,23 +1,22 @@
 #include "game/menus/Specification.h"
 
-namespace hr {
+#include "engine/core/Registration.h"
 
-bool FieldCodec<StatValue>::Read(const json& j, StatValue& v, LoadContext& ctx) {
-    float f = 0;
-    if (!ReadReal(j, f, ctx)) return false;
-    if (f < 0 || f > 1) return ctx.Error("the stat " + NumberText(f) + " is outside 0..1");
-    v.value = f;
-    return true;
-}
+namespace hr {
 
 void Specification::Register(Registry& r) {
     r.Record<Specification>("Specification")
         .Field("isLocked", &Specification::isLocked)
         .Field("price", &Specification::price)
+        .AtLeast(0)
         .Field("speed", &Specification::speed)
+        .Range(0, 1)
         .Field("brake", &Specification::brake)
+        .Range(0, 1)
         .Field("torque", &Specification::torque)
-        .Field("handle", &Specification::handle);
+        .Range(0, 1)
+        .Field("handle", &Specification::handle)
+        .Range(0, 1);
 }
 
 }  // namespace hr

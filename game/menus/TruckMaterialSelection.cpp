@@ -1,7 +1,7 @@
 #include "game/menus/TruckMaterialSelection.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "game/core/GameManager.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Registry.h"
+#include "engine/core/FieldCodec.h"
 
 namespace hr {
 
@@ -40,14 +40,14 @@ std::string StoreAddress(const HostName& host, std::string_view path,
 template <>
 struct FieldCodec<HostName> {
     static bool Read(const json& j, HostName& v, LoadContext& ctx);
-    static json Write(const HostName& v) { return v.value; }
+    static void Write(const HostName& v, json& out, const Registry&) { codec::WriteString(v.value, out); }
     static std::string Kind(const Registry&) { return "host name"; }
 };
 
 template <>
 struct FieldCodec<WebAddress> {
     static bool Read(const json& j, WebAddress& v, LoadContext& ctx);
-    static json Write(const WebAddress& v) { return v.value; }
+    static void Write(const WebAddress& v, json& out, const Registry&) { codec::WriteString(v.value, out); }
     static std::string Kind(const Registry&) { return "https address"; }
 };
 

@@ -1,6 +1,6 @@
 #include "packages/daily_rewards/DailyRewardTile.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,7 +1,7 @@
 #include "packages/daily_rewards/DailyRewardsScreen.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/WallClock.h"
 #include "engine/store/Store.h"
@@ -17,7 +17,9 @@ void DailyReward::Register(Registry& r) {
     r.Record<DailyReward>("DailyReward")
         .Field("unit", &DailyReward::unit)
         .Field("reward", &DailyReward::reward)
-        .Field("sprite", &DailyReward::sprite);
+        .AtLeast(0)
+        .Field("sprite", &DailyReward::sprite)
+        .Picture();
 }
 
 void DailyRewardsScreen::Register(Registry& r) {

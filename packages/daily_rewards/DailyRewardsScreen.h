@@ -29,8 +29,8 @@ class LoadContext;
 /// One day of the calendar: what it pays and how the player sees it.
 struct DailyReward {
     std::string unit;         // as shown: "coins"
-    std::int32_t reward = 0;  // the amount
-    std::string sprite;       // its picture
+    std::int32_t reward = 0;  // the amount, 0 or more
+    std::string sprite;       // its picture, under the content's pictures/
 
     static void Register(Registry& r);
 };

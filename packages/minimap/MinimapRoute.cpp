@@ -1,6 +1,6 @@
 #include "packages/minimap/MinimapRoute.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 
 namespace hr {
 

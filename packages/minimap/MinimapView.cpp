@@ -1,7 +1,7 @@
 #include "packages/minimap/MinimapView.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "packages/minimap/MinimapCamera.h"
 
 namespace hr {

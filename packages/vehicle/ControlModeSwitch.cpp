@@ -1,6 +1,6 @@
 #include "packages/vehicle/ControlModeSwitch.h"
 
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "packages/vehicle/VehicleSettings.h"
 
 namespace hr {

@@ -1,5 +1,6 @@
 #include "packages/vehicle/DriveButton.h"
 
+#include "engine/core/Registration.h"
 #include "packages/vehicle/VehicleSettings.h"
 
 namespace hr {

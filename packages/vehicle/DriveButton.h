@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/EnumNames.h"
 
 namespace hr {
+
+class Registry;
 
 enum class DriveControl { Gas, Brake, Left, Right, Handbrake };
 

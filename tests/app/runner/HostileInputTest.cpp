@@ -11,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,17 @@ std::string Nest(int depth, const std::string& inner) {
 
 std::string Scene(const std::string& objects) {
     return R"({"objects":[)" + objects + "]}";
+}
+
+// Replaces the one `from` in the file at `path` with `to`; throws when it is not there once.
+void Patch(const std::string& path, const std::string& from, const std::string& to) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos || text.find(from, at + 1) != std::string::npos)
+        throw std::runtime_error(path + ": expected '" + from + "' once");
+    text.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
 struct Result {
@@ -213,6 +226,32 @@ TEST(HostileInput, IsRefusedWithItsExitCodeAndAMessageThatSaysWhere) {
          kCheck,
          0,
          {"every scene loads"}},
+        {"a copy of the game's content with a truck that pays its buyer, a level that takes coins and a day "
+         "of the calendar that takes coins and shows no picture",
+         [](const Dir& d) {
+             fs::remove_all(d / "c");
+             fs::copy(HR_SOURCE_DIR "/content", d / "c", fs::copy_options::recursive);
+             Patch(d / "c/scenes/PlayerSelection.json", R"("isLocked": true, "price": 1000,)",
+                   R"("isLocked": true, "price": -500,)");
+             Patch(d / "c/scenes/Gameplay.json", R"("reward": 200 })", R"("reward": -100000 })");
+             Patch(d / "c/prefabs/DailyRewards.json", R"("reward": 200, "sprite": "menus/coins.svg")",
+                   R"("reward": -1000, "sprite": "no/such/picture")");
+         },
+         kCheck,
+         1,
+         {"{dir}/c/scenes/PlayerSelection.json: error: /PlayerSelection: "
+          "PlayerSelection.carSpecifications[2].price: "
+          "the number -500 is below 0, the least it may be",
+          "{dir}/c/scenes/Gameplay.json: error: /Gameplay: GameController.levelData[2].reward: the number "
+          "-100000 is "
+          "below 0, the least it may be",
+          "{dir}/c/prefabs/DailyRewards.json: error: /Canvas/Panels/Daily: "
+          "DailyRewardPayout.rewards[3].reward: the "
+          "number -1000 is below 0, the least it may be",
+          "{dir}/c/prefabs/DailyRewards.json: error: /Canvas/Panels/Daily: "
+          "DailyRewardPayout.rewards[3].sprite: no "
+          "picture 'no/such/picture' in {dir}/c/pictures",
+          "4 error(s) in {dir}/c"}},
         {"a build list scene name that climbs out of scenes/",
          [](const Dir& d) {
              d.Write("outside.json", Scene(R"({"name":"Outside"})"));

@@ -6,6 +6,7 @@
 #include "app/runner/ScriptRunner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/ScriptCommands.h"
 #include "engine/platform/Platform.h"

@@ -183,6 +183,27 @@ TEST_F(Loader, EveryErrorIsReportedWithFileObjectComponentAndField) {
          R"({"objects":[{"name":"A","components":[{"type":"Probe","onPing":[{"target":"/A","call":"ticks","arg":1}]}]}]})",
          {"/A: Probe.onPing[0].call: 'ticks' is a read-only field of Probe, not an operation: a call cannot "
           "set it"}},
+        // A record's fields accept what a component's do, and say where the record stands.
+        {"a record's number outside its field's range",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","crates":[{"weight":5},{"weight":101}]}]}]})",
+         {"scene.json: error: /A: Probe.crates[1].weight: the number 101 is outside the range 0..100"}},
+        {"a record's number below its field's least",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","crates":[{"length":-0.5}]}]}]})",
+         {"/A: Probe.crates[0].length: the number -0.5 is below 0, the least it may be"}},
+        {"a record's read-only field",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","crates":[{"stamp":3}]}]}]})",
+         {"/A: Probe.crates[0].stamp: the field is read-only"}},
+        {"a record's unknown field, a field of the wrong kind and a value that is no record",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","crates":[{"wieght":1},{"label":3},7]}]}]})",
+         {"/A: Probe.crates[0].wieght: unknown field of Crate",
+          "/A: Probe.crates[1].label: expected a string, got the number 3",
+          "/A: Probe.crates[2]: expected a Crate object, got the number 7"}},
+        {"a record's check against the whole scene, at its index, after what could not be read",
+         R"({"objects":[{"name":"A","components":[{"type":"Probe","crates":[
+             {"shelf":"/B"},{"shelf":"/A","weight":101},{"shelf":"/Nowhere"}]}]},{"name":"B"}]})",
+         {"/A: Probe.crates[1].weight: the number 101 is outside the range 0..100",
+          "/A: Probe.crates[2].shelf: no object at '/Nowhere'",
+          "/A: Probe.crates[1].shelf: a crate cannot stand on the probe's own object /A"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,12 +244,21 @@ struct hr::EnumNames<hr::test::Stop> {
 namespace hr::test {
 namespace {
 
+struct Exit {
+    Stop to = Stop::Start;
+};
+
 struct Door : Component {
     static void Register(Registry& r) {
-        r.Component<Door>("Door").Field("next", &Door::next).Field("others", &Door::others);
+        r.Record<Exit>("Exit").Field("to", &Exit::to);
+        r.Component<Door>("Door")
+            .Field("next", &Door::next)
+            .Field("others", &Door::others)
+            .Field("exits", &Door::exits);
     }
     Stop next = Stop::Second;
     std::vector<Stop> others;
+    std::vector<Exit> exits;
 };
 
 TEST_F(Loader, AFieldNamingASceneMustNameOneOfTheBuild) {
@@ -252,6 +282,10 @@ TEST_F(Loader, AFieldNamingASceneMustNameOneOfTheBuild) {
           "its "
           "default, so set it to a scene of the build",
           "/D: Door.others[1]: scene 'Third' is not in the build"}},
+        {"in a record",
+         {"Start", "Second"},
+         R"("exits":[{"to":"Second"},{"to":"Third"}])",
+         {"/D: Door.exits[1].to: scene 'Third' is not in the build (build.json lists Start, Second)"}},
         {"not a value of the catalogue at all: one error, not two",
          {"Start"},
          R"("next":"Fourth")",

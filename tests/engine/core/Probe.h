@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EventList.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "engine/core/SceneObject.h"
 
 namespace hr::test {
@@ -24,6 +24,33 @@ struct hr::EnumNames<hr::test::Mood> {
 
 namespace hr::test {
 
+/// A record the probe holds a list of, with a field for each thing a record's field may ask.
+struct Crate {
+    std::string label;
+    int weight = 0;             // 0..100
+    float length = 0;           // 0 or more
+    int stamp = 0;              // set by the game
+    Handle<SceneObject> shelf;  // another object than the probe's own
+
+    static void Register(Registry& r) {
+        r.Record<Crate>("Crate")
+            .Field("label", &Crate::label)
+            .Field("weight", &Crate::weight)
+            .Range(0, 100)
+            .Field("length", &Crate::length)
+            .AtLeast(0)
+            .Field("stamp", &Crate::stamp)
+            .ReadOnly()
+            .Field("shelf", &Crate::shelf)
+            .CheckInScene(&Crate::CheckShelf, "not the probe's own object");
+    }
+    // Runs once the scene is whole; ctx.owner is the object whose component holds the crate.
+    static bool CheckShelf(const Crate& c, LoadContext& ctx) {
+        if (c.shelf.Get() != ctx.owner) return true;
+        return ctx.Error("a crate cannot stand on the probe's own object " + ctx.owner->Path());
+    }
+};
+
 inline std::vector<std::string>& Journal() {
     static std::vector<std::string> j;
     return j;
@@ -32,6 +59,7 @@ inline std::vector<std::string>& Journal() {
 class Probe : public Component {
   public:
     static void Register(Registry& r) {
+        Crate::Register(r);
         r.Component<Probe>("Probe")
             .Field("label", &Probe::label)
             .Field("count", &Probe::count)
@@ -47,6 +75,7 @@ class Probe : public Component {
             .Field("ticks", &Probe::ticks)
             .ReadOnly()
             .Field("tint", &Probe::tint)
+            .Field("crates", &Probe::crates)
             .Operation("Ping", &Probe::Ping)
             .Operation("SetCount", &Probe::SetCount)
             .Operation("SetLevel", &Probe::SetLevel)
@@ -70,6 +99,7 @@ class Probe : public Component {
     int level = 0;
     int ticks = 0;  // kept by the probe itself
     Color tint;
+    std::vector<Crate> crates;
 
     void Ping() {
         Note("Ping");

@@ -42,6 +42,12 @@ struct Extra : Component {
 struct Unlisted : Component {};
 struct Leaf : Unlisted {};
 
+struct Parcel {
+    int count = 0;
+    std::string note;
+    static bool CheckNote(const Parcel&, LoadContext&) { return true; }
+};
+
 TEST(Registry, MistakesInRegistrationsAreRecordedAndTheFirstRegistrationStands) {
     struct Case {
         const char* what;
@@ -100,6 +106,31 @@ TEST(Registry, MistakesInRegistrationsAreRecordedAndTheFirstRegistrationStands) 
         {"read-only after an operation",
          [](Registry& r) { r.Component<Extra>("Extra").Operation("Poke", &Extra::Poke).ReadOnly(); },
          "component type 'Extra': ReadOnly() must follow a field"},
+        // Records: the same mistakes, and the first registration's fields stand.
+        {"a record registered twice",
+         [](Registry& r) {
+             r.Record<Crate>("Crate").Field("label", &Crate::label).Field("note", &Crate::label);
+         },
+         "record type 'Crate' is registered twice; the first registration stands"},
+        {"a record's C++ type under another name",
+         [](Registry& r) { r.Record<Crate>("Box").Field("label", &Crate::label); },
+         "record type 'Box' is the C++ type already registered as 'Crate'"},
+        {"a record's name taken by another type",
+         [](Registry& r) { r.Record<Parcel>("Crate").Field("count", &Parcel::count); },
+         "record type 'Crate' is registered twice"},
+        {"a record's field listed twice",
+         [](Registry& r) {
+             r.Record<Parcel>("Parcel").Field("count", &Parcel::count).Field("count", &Parcel::count);
+         },
+         "record type 'Parcel': field 'count' is registered twice"},
+        {"a bound below on a record's field that is not a number",
+         [](Registry& r) { r.Record<Parcel>("Parcel").Field("note", &Parcel::note).AtLeast(0); },
+         "record type 'Parcel': AtLeast() must follow a field that takes numbers"},
+        {"a record's check before any field",
+         [](Registry& r) {
+             r.Record<Parcel>("Parcel").CheckInScene(&Parcel::CheckNote, "").Field("note", &Parcel::note);
+         },
+         "record type 'Parcel': CheckInScene(record, ctx) must follow a field"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,7 +143,41 @@ TEST(Registry, MistakesInRegistrationsAreRecordedAndTheFirstRegistrationStands) 
         EXPECT_NE(r.Errors()[0].find(c.error), std::string::npos) << r.Errors()[0];
         EXPECT_EQ(r.Find("Probe")->type, std::type_index(typeid(Probe)));
         EXPECT_EQ(r.Find("Probe")->FindField("note"), nullptr);
+        ASSERT_TRUE(r.FindRecord(typeid(Crate)));
+        EXPECT_EQ(r.FindRecord(typeid(Crate))->name, "Crate");
+        EXPECT_EQ(r.FindRecord(typeid(Crate))->fields.size(), 5u);
     }
+}
+
+// A record's fields belong to the registry it was registered in: another registry that
+// registers it otherwise (a test's, a fresh session's) changes nothing in the first.
+TEST(Registry, ARecordsFieldsBelongToTheRegistryThatRegisteredThem) {
+    Registry full, other;
+    Probe::Register(full);
+    other.Record<Crate>("Crate").Field("label", &Crate::label);
+    Probe::Register(other);  // the record again: refused, the first registration in `other` stands
+    ASSERT_TRUE(full.Errors().empty());
+    ASSERT_EQ(other.Errors().size(), 1u);
+    EXPECT_EQ(full.FindRecord(typeid(Crate))->fields.size(), 5u);
+    EXPECT_EQ(other.FindRecord(typeid(Crate))->fields.size(), 1u);
+
+    const std::string text =
+        R"({"objects":[{"name":"A","components":[{"type":"Probe","crates":[{"label":"x","weight":101}]}]}]})";
+    std::vector<LoadError> errors;
+    EXPECT_FALSE(SceneLoader(full).LoadText(text, "a.json", "A", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToString(),
+              "a.json: error: /A: Probe.crates[0].weight: the number 101 is outside the range 0..100");
+    errors.clear();
+    EXPECT_FALSE(SceneLoader(other).LoadText(text, "a.json", "A", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToString(), "a.json: error: /A: Probe.crates[0].weight: unknown field of Crate");
+    errors.clear();
+    auto scene = SceneLoader(full).LoadText(
+        R"({"objects":[{"name":"A","components":[{"type":"Probe","crates":[{"label":"x","weight":100}]}]}]})",
+        "a.json", "A", errors);
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->Find("/A")->GetComponent<Probe>()->crates.at(0).weight, 100);
 }
 
 TEST(Registry, ADerivedTypeInheritsItsBasesFieldsAndOperations) {

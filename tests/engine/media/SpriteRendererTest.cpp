@@ -1,3 +1,4 @@
+#include "engine/core/Registration.h"
 #include "engine/media/SpriteRenderer.h"
 
 #include "tests/engine/media/MediaFixture.h"

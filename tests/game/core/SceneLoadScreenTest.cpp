@@ -1,3 +1,4 @@
+#include "engine/core/Registration.h"
 #include "game/core/SceneLoadScreen.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Bad level data is a load error with its file, object, component and field: objectives too long
 // for their label, trailer indexes outside the trailer list, routes and waypoints that lead to
-// no place of the level. Each case changes one thing in a small two-level scene.
+// no place of the level, and the controller's entries of levels and trailers. Each case changes
+// one thing in a small two-level scene.
 #include <string>
 #include <vector>
 
@@ -12,10 +13,16 @@
 namespace hr {
 namespace {
 
+const char* const kTrailers =
+    R"([ { "name": "flatbed", "trailer": "/Trailers/T0" }, { "name": "tanker", "trailer": "/Trailers/T1" } ])";
+const char* const kLevelData =
+    R"([ { "levelObject": "/Levels/Level0" }, { "levelObject": "/Levels/Level1" } ])";
+
 // An objective label of 580 x 70 at font size 28 (two lines), two trailers, two levels with a
 // zone each, a shared marker and a wall. `level0` goes into level 0's start object's list,
-// `extra` among level 1's objects.
-std::string Scene(const std::string& level0, const std::string& extra = "") {
+// `extra` among level 1's objects; `trailers` and `levelData` are the controller's lists.
+std::string Scene(const std::string& level0, const std::string& extra = "",
+                  const std::string& trailers = kTrailers, const std::string& levelData = kLevelData) {
     return R"({ "objects": [
   { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
       { "name": "Objective", "components": [
@@ -40,8 +47,8 @@ std::string Scene(const std::string& level0, const std::string& extra = "") {
            extra + R"( ] } ] },
   { "name": "Gameplay", "components": [ { "type": "GameController",
       "objectiveText": "/Canvas/Objective/Text", "minimapRoutes": "/Minimap",
-      "trailers": [ { "name": "flatbed", "trailer": "/Trailers/T0" }, { "name": "tanker", "trailer": "/Trailers/T1" } ],
-      "levelData": [ { "levelObject": "/Levels/Level0" }, { "levelObject": "/Levels/Level1" } ] } ] } ] })";
+      "trailers": )" +
+           trailers + R"(, "levelData": )" + levelData + R"( } ] } ] })";
 }
 
 std::string Call(const std::string& op, const std::string& arg) {
@@ -67,6 +74,7 @@ TEST(LevelChecks, BadLevelDataIsALoadErrorThatSaysWhereAndWhy) {
         const char* what;
         std::string level0, extra;
         std::vector<std::string> expected;  // one error each, in order: parts (split by |) it contains
+        std::string trailers = kTrailers, levelData = kLevelData;
     };
     const std::vector<Case> cases = {
         {"a level that fits: objectives, trailers, a route in its own level and to a shared marker",
@@ -139,13 +147,35 @@ TEST(LevelChecks, BadLevelDataIsALoadErrorThatSaysWhereAndWhy) {
              Call("SetMinmapRoutesDestinationPoint", R"("/Levels/Level1/Dock")"),
          "",
          {"onEnable[0].call: trailer index 4", "onEnable[2].call: the route's destination"}},
+        // The controller's own records: what each entry must hold, at its index.
+        {"a level that takes coins, an entry without its level and a level shown from the start",
+         "",
+         "",
+         {"Gameplay.json: error: /Gameplay: GameController.levelData[0].reward: the number -100000 is below "
+          "0, "
+          "the least it may be",
+          "Gameplay.json: error: /Gameplay: GameController.levelData[1].levelObject: every level needs its "
+          "object",
+          "Gameplay.json: error: /Gameplay: GameController.levelData[2].levelObject: /Markers is active as "
+          "the "
+          "scene is built, so it would show in every level"},
+         kTrailers,
+         R"([ { "levelObject": "/Levels/Level0", "reward": -100000 }, { "reward": 50 }, { "levelObject": "/Markers" } ])"},
+        {"a listed trailer without its object",
+         "",
+         "",
+         {"Gameplay.json: error: /Gameplay: GameController.trailers[0].trailer: every listed trailer needs "
+          "its "
+          "object"},
+         R"([ { "name": "flatbed", "trailer": null }, { "name": "tanker", "trailer": "/Trailers/T1" } ])"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::Session session;
         std::vector<LoadError> errors;
         auto scene = SceneLoader(session.engine.registry)
-                         .LoadText(Scene(c.level0, c.extra), "Gameplay.json", "Gameplay", errors);
+                         .LoadText(Scene(c.level0, c.extra, c.trailers, c.levelData), "Gameplay.json",
+                                   "Gameplay", errors);
         std::string all;
         for (const LoadError& e : errors) all += e.ToString() + "\n";
         EXPECT_EQ(scene != nullptr, c.expected.empty()) << all;

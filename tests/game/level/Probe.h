@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 
 namespace hr::test {
 

@@ -59,12 +59,36 @@ TEST(MenuLoad, DataThatWouldBreakAPanelIsALoadErrorThatSaysWhere) {
          Canvas(R"({"name": "Music", "components": [{"type": "AudioSource"}]},
                    {"instance": "prefabs/SettingsPanel.json", "name": "Settings",
                     "set": {"Setting.audioSources": [{"_volume": 0.5}, {"audioSource": "/Canvas/Music", "_volume": 1.5}]}})"),
-         {"/Canvas/Settings: Setting.audioSources[0].audioSource: every listed source needs its audio source",
-          "/Canvas/Settings: Setting.audioSources[1]._volume: the number 1.5 is outside the range 0..1"}},
+         // A value that cannot be read is reported at once; what the scene must hold, once it is whole.
+         {"/Canvas/Settings: Setting.audioSources[1]._volume: the number 1.5 is outside the range 0..1",
+          "/Canvas/Settings: Setting.audioSources[0].audioSource: every listed source needs its audio "
+          "source"}},
+        {"a truck that would pay its buyer, and a stat past the end of its bar",
+         Canvas(R"({"name": "Garage", "components": [{"type": "PlayerSelection", "carSpecifications": [
+                      {"price": 0}, {"price": 500}, {"price": -500}, {"price": 900, "torque": 1.2}]}]})"),
+         {"Bad.json: error: /Canvas/Garage: PlayerSelection.carSpecifications[2].price: the number -500 is "
+          "below 0, "
+          "the least it may be",
+          "Bad.json: error: /Canvas/Garage: PlayerSelection.carSpecifications[3].torque: the number 1.2 is "
+          "outside "
+          "the range 0..1"}},
+        {"a day of the calendar that takes coins and shows a picture that is not there",
+         Canvas(R"({"instance": "prefabs/DailyRewards.json", "name": "Daily",
+                    "set": {"DailyRewardPayout.rewards[3].reward": -1000,
+                            "DailyRewardPayout.rewards[3].sprite": "no/such/picture"}})"),
+         {"/Canvas/Daily: DailyRewardPayout.rewards[3].reward: the number -1000 is below 0, the least it may "
+          "be",
+          "/Canvas/Daily: DailyRewardPayout.rewards[3].sprite: no picture 'no/such/picture' in "}},
         {"a key row outside any key bindings panel",
          Canvas(
              R"({"instance": "prefabs/KeyBindingRow.json", "name": "Brake", "set": {"KeyBindingRow.action": "Brake"}})"),
          {"/Canvas/Brake: KeyBindingRow: stands under no KeyBindingsPanel, so its buttons would do nothing"}},
+        {"two rows for one action under one key bindings panel",
+         Canvas(R"({"name": "Keys", "components": [{"type": "KeyBindingsPanel"}], "children": [
+                      {"instance": "prefabs/KeyBindingRow.json", "name": "Brake", "set": {"KeyBindingRow.action": "Brake"}},
+                      {"instance": "prefabs/KeyBindingRow.json", "name": "Forward"},
+                      {"instance": "prefabs/KeyBindingRow.json", "name": "Brake2", "set": {"KeyBindingRow.action": "Brake"}}]})"),
+         {"/Canvas/Keys/Brake2: KeyBindingRow.action: the row /Canvas/Keys/Brake already shows "}},
         {"a key row for an action that does not exist",
          Canvas(
              R"({"instance": "prefabs/KeyBindingRow.json", "name": "Horn", "set": {"KeyBindingRow.action": "Horn"}})"),

@@ -218,7 +218,7 @@ TEST_F(GarageTest, AStatOutsideZeroToOneIsALoadError) {
         {"type":"PlayerSelection","carSpecifications":[{"speed":1.5},{"handle":-0.1},{"brake":1}]}]}]})");
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("carSpecifications[0].speed"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("outside 0..1"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("the number 1.5 is outside the range 0..1"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("carSpecifications[1].handle"), std::string::npos) << errors[1];
 }
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Registry.h"
+#include "engine/core/Registration.h"
 #include "game/core/GameManager.h"
 #include "tests/Session.h"
 
