@@ -1,9 +1,10 @@
 #pragma once
 // A fresh game session for one test: a context of its own (current while it lives), an engine
 // with every component type registered, and the services started as a game session starts
-// them (the ad sandbox from `seed`, the runner's commands). The log
-// is kept in memory and off stderr. It ends in the game's order: the engine first, so that the
-// scenes shut down while every service is still there, then the services, newest first.
+// them (the ad sandbox from `seed`, the runner's commands). The log is kept in memory and off
+// stderr; the store is a recording store (tests/RecordingStore.h). It ends in the game's order:
+// the engine first, so that the scenes shut down while every service is still there, then the
+// services, newest first.
 #include <cstdint>
 #include <memory>
 
@@ -11,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SessionContext.h"
-#include "engine/store/Store.h"
+#include "tests/RecordingStore.h"
 
 namespace hr::test {
 
@@ -22,7 +23,6 @@ class Session {
         options.seed = seed;
         options.ads = ads;
         options.headless = true;
-        Store::SetCurrent(std::make_unique<MemoryStore>());  // as a host provides its store
         StartGameServices(context, options);
         RegisterAllComponents(engine.registry);
     }
@@ -34,6 +34,10 @@ class Session {
     void EndEngine() { engine_.reset(); }
 
     SessionContext context;
+    /// The session's store, which records its batches. A test that puts another store in its
+    /// place must not use this one after.
+    RecordingStore& store =
+        static_cast<RecordingStore&>(context.Provide<KeyValueStore>(std::make_unique<RecordingStore>()));
     LogCapture log;
 
   private:

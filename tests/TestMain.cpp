@@ -1,13 +1,13 @@
 // Every test runs in a session context of its own, made before its fixture and ended after it,
-// so no test sees what another left in a service. It starts with a memory store, as a host
-// provides its store (a test may put in another). A test that needs the game's types and wiring
-// makes a hr::test::Session (tests/Session.h) on top.
+// so no test sees what another left in a service. Its store is a recording store
+// (tests/RecordingStore.h). A test that needs the game's types and wiring makes a
+// hr::test::Session (tests/Session.h) on top.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/core/SessionContext.h"
-#include "engine/store/Store.h"
+#include "tests/RecordingStore.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ class FreshContextPerTest : public ::testing::EmptyTestEventListener {
   public:
     void OnTestStart(const ::testing::TestInfo&) override {
         context_ = std::make_unique<hr::SessionContext>();
-        context_->Provide<hr::KeyValueStore>(std::make_unique<hr::MemoryStore>());
+        context_->Provide<hr::KeyValueStore>(std::make_unique<hr::test::RecordingStore>());
     }
     void OnTestEnd(const ::testing::TestInfo&) override { context_.reset(); }
 

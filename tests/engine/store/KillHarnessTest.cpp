@@ -3,7 +3,7 @@
 // us each write that finished; we kill it at a random moment, again and again on the same file.
 // After every kill the file must pass SQLite's integrity check, open without complaint, and hold
 // every acknowledged write, with the batch's two keys always together. 200 kills here;
-// `./run soak` runs 1000 (HR_KILL_TRIALS; HR_KILL_SEED repeats a run).
+// `./run soak` runs 1000 (HR_KILL_TRIALS). Each run prints its seed; HR_KILL_SEED repeats it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -55,6 +56,25 @@ int TutAfter(int round) {
     return round % 7 == 0 ? -1 : round;
 }
 
+// The keys as a kill left them (absent: level 0, tut1 -1).
+struct Saved {
+    int coin = 0, level = 0, tut = -1;
+};
+
+// Whether `now` is what a child started on `before` may leave: its writes land in order, so the
+// file holds every round before the last one it reached, and of that one the batch, then
+// perhaps the level, then perhaps the flag. What the last round has not written yet still
+// holds the round before's value, which is `before`'s own for a child killed in its first round.
+bool Follows(const Saved& before, const Saved& now) {
+    if (now.coin == before.coin) return now.level == before.level && now.tut == before.tut;
+    if (now.coin < before.coin) return false;
+    const bool firstRound = now.coin == before.coin + 1;
+    const int levelBefore = firstRound ? before.level : now.coin - 1;
+    const int tutBefore = firstRound ? before.tut : TutAfter(now.coin - 1);
+    if (now.level == now.coin) return now.tut == TutAfter(now.coin) || now.tut == tutBefore;
+    return now.level == levelBefore && now.tut == tutBefore;
+}
+
 std::string IntegrityCheck(const std::string& path) {
     sqlite3* db = nullptr;
     std::string result;
@@ -77,14 +97,16 @@ TEST(KillHarness, EveryAcknowledgedWriteSurvivesKillsAtRandomMoments) {
     const unsigned seed =
         static_cast<unsigned>(EnvInt("HR_KILL_SEED", static_cast<int>(std::random_device{}())));
     SCOPED_TRACE("HR_KILL_SEED=" + std::to_string(seed));
+    std::printf("kill harness: HR_KILL_SEED=%u repeats this run\n", seed);
+    std::fflush(stdout);  // in sight even if the run never ends
     std::mt19937 rng(seed);
     // From before the store is open to some hundreds of writes in.
     std::uniform_int_distribution<int> delayUs(0, 25'000);
 
     test::TempDir dir;
     const std::string path = dir / "progress.db";
-    int coin = 0;  // what the file held after the last kill
-    int writing = 0, betweenKeys = 0;
+    Saved before;  // what the file held after the last kill
+    int writing = 0, betweenKeys = 0, beforeTheFile = 0;
     for (int trial = 0; trial < trials; ++trial) {
         SCOPED_TRACE("kill " + std::to_string(trial + 1));
         int acks[2];
@@ -99,7 +121,7 @@ TEST(KillHarness, EveryAcknowledgedWriteSurvivesKillsAtRandomMoments) {
         // Three kills in four wait for the first acknowledged write, so that they land among
         // the writes however slow a loaded machine is to start the child; the rest may also
         // catch it opening the file.
-        int last = coin, i = 0;
+        int last = before.coin, i = 0;
         if (trial % 4 != 0 && read(acks[0], &i, sizeof i) == sizeof i) last = i;
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         kill(child, SIGKILL);
@@ -110,29 +132,39 @@ TEST(KillHarness, EveryAcknowledgedWriteSurvivesKillsAtRandomMoments) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the child ended otherwise: " << status;
 
+        // A kill before the store had made its file loses nothing, as long as nothing was
+        // acknowledged yet; once a write was, the file must be there.
+        if (!std::filesystem::exists(path)) {
+            ASSERT_EQ(last, 0) << "the file is gone after acknowledged writes";
+            ++beforeTheFile;
+            continue;
+        }
         ASSERT_EQ(IntegrityCheck(path), "ok");
         LogCapture log;
         auto store = SqliteStore::Open(path);
         ASSERT_NE(store, nullptr);
         EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
-        const int c = store->GetInt("coin", 0), truck = store->GetInt("truck3", 0);
-        const int level = store->GetInt("level", 0), tut = store->GetInt("tut1", -1);
+        const Saved now{store->GetInt("coin", 0), store->GetInt("level", 0), store->GetInt("tut1", -1)};
         // One round may have gone further than its acknowledgement, never less far.
-        ASSERT_TRUE(c == last || c == last + 1) << "coin " << c << ", last acknowledged " << last;
-        ASSERT_EQ(truck, c) << "the batch's keys landed apart";
-        ASSERT_TRUE(level == c || level == c - 1) << "level " << level << ", coin " << c;
-        ASSERT_TRUE(tut == TutAfter(level) || tut == TutAfter(level - 1))
-            << "tut1 " << tut << ", level " << level;
-        writing += last > coin;
-        betweenKeys += level != c;
-        coin = c;
+        ASSERT_TRUE(now.coin == last || now.coin == last + 1)
+            << "coin " << now.coin << ", last acknowledged " << last;
+        ASSERT_EQ(store->GetInt("truck3", 0), now.coin) << "the batch's keys landed apart";
+        ASSERT_TRUE(Follows(before, now)) << "level " << now.level << ", tut1 " << now.tut << " after coin "
+                                          << now.coin << "; the kill before left coin " << before.coin
+                                          << ", level " << before.level << ", tut1 " << before.tut;
+        writing += last > before.coin;
+        betweenKeys += now.level != now.coin;
+        before = now;
     }
-    // The kills must have caught the child at work, not only while it was opening the file.
-    EXPECT_GT(writing, trials / 2) << "kills during the writes";
+    // The kills must have caught the child at work, not only while it was opening the file:
+    // every kill that waited for the first acknowledgement (three in four) came among the writes.
+    EXPECT_GE(writing, trials * 3 / 4) << "kills during the writes";
+    RecordProperty("seed", std::to_string(seed));
     RecordProperty("kills_between_batch_and_level", betweenKeys);
     std::printf(
-        "%d kills, %d of them among the writes, %d between a batch and the next write; %d rounds written\n",
-        trials, writing, betweenKeys, coin);
+        "%d kills, %d of them among the writes, %d between a batch and the next write, "
+        "%d before the file existed; %d rounds written\n",
+        trials, writing, betweenKeys, beforeTheFile, before.coin);
 }
 
 }  // namespace

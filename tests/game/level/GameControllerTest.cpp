@@ -84,7 +84,6 @@ class GameControllerTest : public ::testing::Test {
     test::Session session;
     Engine& engine = session.engine;
     LogCapture& log = session.log;
-    ScopedMemoryStore store;
 };
 
 TEST(GameControllerFormat, ShowsTheStartedSecond) {

@@ -98,7 +98,7 @@ class OutcomeTest : public ::testing::Test {
     test::Session session;
     Engine& engine = session.engine;
     LogCapture& log = session.log;
-    ScopedMemoryStore store;
+    test::RecordingStore& store = session.store;
 };
 
 TEST_F(OutcomeTest, WinPaysRewardAndTimeBonusAtOnceAndShowsThePanelLater) {
@@ -150,7 +150,9 @@ TEST_F(OutcomeTest, ASecondWinPaysAgainAndKeepsTheEarlierBonus) {
     EXPECT_EQ(GameController::BonusSteps(60.01f, 3), 2);
 }
 
-TEST_F(OutcomeTest, WinUnlocksTheNextLevelOnlyBeyondTheFurthest) {
+// The furthest level and its flag land in one batch, so a crash between them cannot leave a
+// level reached but locked.
+TEST_F(OutcomeTest, WinUnlocksTheNextLevelOnlyBeyondTheFurthestInOneBatch) {
     struct Case {
         int level;     // played, as the game state has it at the win
         int furthest;  // "level" before the win
@@ -160,17 +162,22 @@ TEST_F(OutcomeTest, WinUnlocksTheNextLevelOnlyBeyondTheFurthest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << ", furthest " << c.furthest);
         const std::string flag = PlayerPrefsManager::LevelSelectKey(c.level + 1);
-        store.store.DeleteKey(flag);
+        store.DeleteKey(flag);
         PlayerPrefsManager::Level(c.furthest);
         GameController& gc = StartLevel();
         Game().currentLevel = c.level;  // the unlock reads the game state at the win
-        const std::size_t writes = store.store.Writes();
+        const std::size_t writes = store.Writes();
+        store.Forget();
         gc.LevelWin();
         Run(1.6);
         EXPECT_EQ(PlayerPrefsManager::Level(), c.unlocks ? c.level + 1 : c.furthest);
-        EXPECT_EQ(store.store.HasKey(flag), c.unlocks);
+        EXPECT_EQ(store.HasKey(flag), c.unlocks);
         EXPECT_EQ(PlayerPrefsManager::LevelSelectGet(c.level + 1), c.unlocks ? 1 : 0);
-        EXPECT_EQ(store.store.Writes() - writes, c.unlocks ? 3u : 1u) << "the coins, and the unlock when due";
+        EXPECT_EQ(store.Writes() - writes, c.unlocks ? 3u : 1u) << "the coins, and the unlock when due";
+        const std::string next = std::to_string(c.level + 1);
+        const std::string paid = "coin=" + std::to_string(PlayerPrefsManager::Coin());
+        EXPECT_EQ(store.Record(),
+                  c.unlocks ? paid + " {level=" + next + " levelselect" + next + "=1}" : paid);
     }
 }
 
@@ -411,8 +418,8 @@ TEST_F(OutcomeTest, SkipUnlocksAdvancesAndReloadsEvenFromAStandstill) {
     } cases[] = {{"from play", false}, {"after the time ran out", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        store.store.DeleteKey("coin");
-        store.store.DeleteKey("levelselect5");
+        store.DeleteKey("coin");
+        store.DeleteKey("levelselect5");
         PlayerPrefsManager::Level(4);
         StartAds();
         GameController& gc = StartLevel();
@@ -423,12 +430,14 @@ TEST_F(OutcomeTest, SkipUnlocksAdvancesAndReloadsEvenFromAStandstill) {
             ASSERT_EQ(engine.clock.timeScale, 0);
         }
         gc.ShowRewardedVideo_SkipLevel();
+        store.Forget();
         CompleteVideo();
+        EXPECT_EQ(store.Record(), "{level=5 levelselect5=1}") << "the unlock in one batch, and no coins";
         EXPECT_EQ(PlayerPrefsManager::Level(), 5);
         EXPECT_EQ(PlayerPrefsManager::LevelSelectGet(5), 1);
         EXPECT_EQ(Game().currentLevel, 5);
         EXPECT_EQ(PlayerPrefsManager::Coin(), 200);
-        EXPECT_FALSE(store.store.HasKey("coin"));
+        EXPECT_FALSE(store.HasKey("coin"));
         EXPECT_EQ(log.Count("level_completed"), 0);
         EXPECT_TRUE(Active("/Canvas/Loading"));
         EXPECT_EQ(engine.clock.timeScale, 1);

@@ -1,6 +1,6 @@
 #pragma once
 // A game session per test (tests/Session.h: every type registered, the ad sandbox seeded) with
-// a memory store whose writes can be counted, and small menu scenes built from JSON text so
+// its recording store, whose writes and batches can be checked, and small menu scenes built from JSON text so
 // each test shows only the widgets it needs. StartAds puts the ad manager of the start-up
 // scene in place, as the game has it (it survives the scene changes that follow), with its
 // first rewarded videos loaded.
@@ -13,7 +13,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/store/Store.h"
 #include "game/ads/MyAdsManager.h"
 #include "packages/ad_sandbox/AdSandbox.h"
 #include "tests/Session.h"
@@ -87,8 +86,7 @@ class MenuTest : public ::testing::Test {
     Session session;
     Engine& engine = session.engine;
     LogCapture& log = session.log;
-    ScopedMemoryStore memory;
-    MemoryStore& store = memory.store;
+    RecordingStore& store = session.store;
 };
 
 }  // namespace hr::test

@@ -124,12 +124,16 @@ TEST_F(GarageTest, BuyingNeedsThePriceNeverChargesTwiceAndWritesFlagAndCoinsToge
         Open();
         garage->NextPlayer();
         const std::size_t writes = store.Writes();
+        store.Forget();
         garage->OnBuy();
         EXPECT_EQ(Prefs::TruckGet(1) == 1, c.bought);
         EXPECT_EQ(Prefs::Coin(), c.coinsAfter);
         EXPECT_EQ(Shown("/Canvas/Notice"), c.notice);
-        // A purchase writes the flag and the coins once each; anything else writes nothing.
-        EXPECT_EQ(store.Writes() - writes, c.bought && !c.boughtBefore ? 2u : 0u);
+        // A purchase writes the flag and the coins once each, in one batch (a crash between them
+        // must not leave the coins paid and the truck locked); anything else writes nothing.
+        const bool sells = c.bought && !c.boughtBefore;
+        EXPECT_EQ(store.Writes() - writes, sells ? 2u : 0u);
+        EXPECT_EQ(store.Record(), sells ? "{coin=" + std::to_string(c.coinsAfter) + " truck1=1}" : "");
         if (c.bought) {
             EXPECT_TRUE(OpenView());
             EXPECT_EQ(GameManager::Instance()->currentPlayer, 1);

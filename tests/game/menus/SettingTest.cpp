@@ -27,14 +27,16 @@ class SettingTest : public ::testing::Test {
         return Find<Image>(session.engine, kOptions + button).sprite;
     }
     Session session;
-    ScopedMemoryStore store;
+    RecordingStore& store = session.store;
 };
 
 TEST_F(SettingTest, AChangeWritesItsOneKeyAndOpeningWritesBackWhatItRead) {
-    store.store.SetInt("quality", 1);
-    const std::size_t before = store.store.Writes();
+    store.SetInt("quality", 1);
+    const std::size_t before = store.Writes();
+    store.Forget();
     LoadMenuScene(session.engine, "Settings");
-    EXPECT_EQ(store.store.Writes() - before, 3u) << "sound, control and quality, each once";
+    EXPECT_EQ(store.Writes() - before, 3u) << "sound, control and quality, each once";
+    EXPECT_EQ(store.Record(), "{control=0 quality=1 sound=0}") << "in one batch";
     struct Step {
         const char* what;
         void (*act)(Setting&);
@@ -50,9 +52,9 @@ TEST_F(SettingTest, AChangeWritesItsOneKeyAndOpeningWritesBackWhatItRead) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
-        const std::size_t at = store.store.Writes();
+        const std::size_t at = store.Writes();
         s.act(Panel());
-        EXPECT_EQ(store.store.Writes() - at, s.writes);
+        EXPECT_EQ(store.Writes() - at, s.writes);
     }
 }
 
@@ -111,7 +113,7 @@ TEST_F(SettingTest, ASoundControllerCountsOnlyAStoredOneAsOff) {
 }
 
 TEST_F(SettingTest, ANewRunSteersAsConfiguredUntilAPanelAppliesTheStoredWheel) {
-    store.store.SetInt("control", 1);
+    store.SetInt("control", 1);
     EXPECT_EQ(VehicleSettings::GetControlMode(), ControlMode::Buttons);
     LoadMenuScene(session.engine, "Settings");
     EXPECT_EQ(VehicleSettings::GetControlMode(), ControlMode::SteeringWheel);
