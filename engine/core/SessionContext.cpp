@@ -38,14 +38,13 @@ void ServiceTable::Drop(Key key, void* only) {
     }
 }
 
-void ServiceTable::Missing(const char* mangledType, const std::source_location& asker) const {
+void ServiceTable::Missing(const char* mangledType, const CallSite& asker) const {
     int status = 0;
     char* plain = abi::__cxa_demangle(mangledType, nullptr, nullptr, &status);
     const std::string type = status == 0 && plain ? plain : mangledType;
     std::free(plain);
     std::fprintf(stderr, "haulroad: the %s has no %s, which %s (%s:%u) requires; it must be provided first\n",
-                 owner_, type.c_str(), asker.function_name(), asker.file_name(),
-                 static_cast<unsigned>(asker.line()));
+                 owner_, type.c_str(), asker.function, asker.file, asker.line);
     std::abort();
 }
 

@@ -20,13 +20,23 @@
 // itself, and its owner ends it before the context, so the scenes shut down while every other
 // service is still there.
 #include <memory>
-#include <source_location>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
 namespace hr {
+
+/// Where a call was made, filled in at the caller by the default arguments. It stands in for
+/// std::source_location, which clang 14 cannot build over libstdc++ 12 (the fuzz preset).
+struct CallSite {
+    constexpr CallSite(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE(),
+                       const char* function = __builtin_FUNCTION())
+        : file(file), line(line), function(function) {}
+    const char* file;
+    unsigned line;
+    const char* function;
+};
 
 /// Services by type; the session context is one, an engine keeps another for its own.
 class ServiceTable {
@@ -40,7 +50,7 @@ class ServiceTable {
     /// The T that must be there; a missing one is a mistake of the code that set the session up,
     /// so the program stops, naming T and `asker`.
     template <class T>
-    T& Require(std::source_location asker = std::source_location::current()) const {
+    T& Require(CallSite asker = {}) const {
         if (T* s = Find<T>()) return *s;
         Missing(typeid(T).name(), asker);
     }
@@ -118,7 +128,7 @@ class ServiceTable {
     }
     void Put(Key key, void* ptr, void (*destroy)(void*));
     void Drop(Key key, void* only);
-    [[noreturn]] void Missing(const char* mangledType, const std::source_location& asker) const;
+    [[noreturn]] void Missing(const char* mangledType, const CallSite& asker) const;
 
     const char* owner_;
     std::vector<Entry> entries_;

@@ -4,7 +4,7 @@
 
 namespace hr {
 
-KeyValueStore& Store::Current(std::source_location asker) {
+KeyValueStore& Store::Current(CallSite asker) {
     return SessionContext::Current().Require<KeyValueStore>(asker);
 }
 

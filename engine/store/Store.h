@@ -6,9 +6,10 @@
 // its file store, a test a memory store): a session without one is a mistake, never papered over.
 #include <cstdint>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <unordered_map>
+
+#include "engine/core/SessionContext.h"
 
 namespace hr {
 
@@ -79,7 +80,7 @@ class MemoryStore final : public KeyValueStore {
 /// stops the program with a message naming the code that asked.
 class Store {
   public:
-    static KeyValueStore& Current(std::source_location asker = std::source_location::current());
+    static KeyValueStore& Current(CallSite asker = {});
     /// Makes `s` the session's store (nullptr: a fresh memory store, for a run that keeps nothing).
     static void SetCurrent(std::unique_ptr<KeyValueStore> s);
 };
