@@ -34,7 +34,7 @@ export function chromium() {
 /// has no network), WebGL through SwiftShader where there is no GPU.
 export async function launch(profile) {
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-    '--disable-quic', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+    '--disable-quic', '--enable-unsafe-swiftshader'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium refuses to run as root otherwise
   return puppeteer.launch({ executablePath: chromium(), headless: true, args, userDataDir: profile,
     defaultViewport: null });

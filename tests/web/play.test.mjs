@@ -91,10 +91,21 @@ test('the browser version plays from start-up to a won level 1 by touch and keep
       await shot('title');
       await game.active('/TestAd/Panel/Close', 20000);
       await shot('app-open-ad');
+      const sound = () => game.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
       await closeAd();
+      // Headless Chromium lets a page's sound start unasked; a phone's browser waits for the
+      // first touch, which SDL's audio resumes it on. Either way it plays after one.
+      assert.equal(await sound(), 'running', 'the sound plays after the first touch');
       await game.scene('MainMenu');
       await sleep(500);
       await shot('main-menu');
+      // Held upright, the page asks to be turned; sideways again, the game is back.
+      const turn = () => game.page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+      await game.page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+      assert.equal(await turn(), 'flex', 'upright: the page asks to be turned');
+      await game.page.screenshot({ path: path.join(out, 'upright.png') });
+      await game.page.setViewport({ width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+      assert.equal(await turn(), 'none');
       const t = await game.probe({ q: 'timing' });
       figures.firstFrameMs = t.firstFrameMs;
       figures.mainMenuMs = t.mainMenuMs;
