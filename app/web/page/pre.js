@@ -24,7 +24,11 @@ Module.hrSave = (function () {
       syncing = false;
       state.syncs++;
       state.lastSyncMs = performance.now() - started;
-      if (err) state.syncError = String(err);
+      if (err) {
+        // The game was told the write was saved: a failed copy is worth saying loudly.
+        state.syncError = String(err);
+        console.error('haulroad: the save could not be copied to the browser\'s storage: ' + err);
+      }
       if (again) { again = false; state.sync(); return; }
       var w = waiters; waiters = [];
       w.forEach(function (f) { f(); });
@@ -58,7 +62,10 @@ Module.hrSave = (function () {
     FS.mount(IDBFS, {}, saveDir);
     addRunDependency('hr-restore');
     FS.syncfs(true, function (err) {
-      if (err) state.restoreError = String(err);
+      if (err) {
+        state.restoreError = String(err);
+        console.error('haulroad: the save could not be read from the browser\'s storage: ' + err);
+      }
       removeRunDependency('hr-restore');
     });
     addRunDependency('hr-lock');
