@@ -124,12 +124,16 @@ bool GameSession::Start() {
         return false;
     }
     if (options_.savePath.empty()) options_.savePath = SqliteStore::DefaultPath();
-    // The log and the analytics file live beside the store, so one folder holds a run's traces.
+    // The log and the analytics file live beside the store, so one folder holds a run's traces,
+    // unless the host keeps them apart.
+    const fs::path traces =
+        options_.traceDir.empty() ? fs::path(options_.savePath).parent_path() : fs::path(options_.traceDir);
     std::error_code ec;
     fs::create_directories(fs::path(options_.savePath).parent_path(), ec);
-    const std::string logFile = (fs::path(options_.savePath).parent_path() / "haulroad.log").string();
+    fs::create_directories(traces, ec);
+    const std::string logFile = (traces / "haulroad.log").string();
     if (!Log::SetFile(logFile)) Log::Error("cannot open the log file " + logFile + "; errors go to stderr");
-    Analytics::SetOutputFile((fs::path(options_.savePath).parent_path() / "analytics.jsonl").string());
+    Analytics::SetOutputFile((traces / "analytics.jsonl").string());
     if (!OpenSave()) {
         std::fprintf(stderr, "haulroad: %s\n", saveProblem_.c_str());
         return false;
@@ -180,6 +184,7 @@ bool GameSession::OpenSave() {
                        "cannot show or save anything in its place.";
         return false;
     }
+    if (storeWrapper_) store = storeWrapper_(std::move(store));
     Store::SetCurrent(std::move(store));
     return true;
 }

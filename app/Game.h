@@ -2,6 +2,7 @@
 // What both hosts share: the registration of every component type, the wiring a session does
 // when it starts, and the session itself: one context holding every service of one run (the
 // engine, the progress store, the platform, the log and analytics files, the ad sandbox).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "engine/core/SessionContext.h"
 
 namespace hr {
+
+class KeyValueStore;
 
 /// Registers every component type of the engine, the packages and the game, and nothing else:
 /// filling a registry changes no session.
@@ -51,12 +54,17 @@ class GameSession {
     /// Before Start: where the store (and the log and analytics beside it) will live.
     void SetSavePath(std::string path) { options_.savePath = std::move(path); }
     std::string SaveDir() const;
+    /// Before Start: what the opened store is wrapped in before the game uses it (the browser
+    /// build copies its mount to the browser's storage after each write).
+    using StoreWrapper = std::function<std::unique_ptr<KeyValueStore>(std::unique_ptr<KeyValueStore>)>;
+    void SetStoreWrapper(StoreWrapper wrap) { storeWrapper_ = std::move(wrap); }
 
   private:
     bool OpenSave();
 
     GameOptions options_;
     std::string saveProblem_;
+    StoreWrapper storeWrapper_;
     std::unique_ptr<SaveLock> saveLock_;  // outlives the context, so the store closes first
     SessionContext context_;              // outlives the engine: the scenes shut down inside it
     std::unique_ptr<Engine> engine_;      // ended first

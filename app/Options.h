@@ -12,6 +12,7 @@ namespace hr {
 struct GameOptions {
     std::string contentDir;  // default: the content/ folder of the source tree
     std::string savePath;    // default: $XDG_DATA_HOME/haulroad/progress.db
+    std::string traceDir;    // the log and the analytics trace; default: the save's folder
     std::string scene;       // default: the first scene of the build
     int fps = 60;            // 1..1000
     std::uint64_t seed = 1;  // the ad sandbox's seed

@@ -22,15 +22,19 @@ int MixVolume(float v) {
 // ALSA writes its own errors to the console ("ALSA lib pcm.c: ... Unknown PCM default") when
 // there is no sound card. SDL loads the library itself, so its handler is set the same way:
 // through the loaded library, if there is one. What it would say, our log says in one line.
+#ifdef __linux__  // ALSA is Linux's; elsewhere (the browser) there is nothing to quieten
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
 void KeepAlsaOffTheConsole() {
+#ifdef __linux__
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
     if (!alsa) alsa = dlopen("libasound.so.2", RTLD_NOW);
     if (!alsa) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsa);
-    // The library stays loaded: SDL uses it, and its handler must outlive every call.
+        // The library stays loaded: SDL uses it, and its handler must outlive every call.
+#endif
 }
 
 // Writes the clip at the resampler's pitch over what the channel would have played.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -15,9 +17,20 @@ namespace hr {
 std::string NumberText(double v) {
     if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
     if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    const float f = static_cast<float>(v);
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const auto r = std::to_chars(buf, buf + sizeof buf, f);
     return std::string(buf, r.ptr);
+#else
+    // A standard library without floating-point to_chars (the WebAssembly build's): the fewest
+    // significant digits that read back as the same float.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) break;
+    }
+    return buf;
+#endif
 }
 
 std::string RangeText(const ValueRange& r) {

@@ -1,6 +1,8 @@
 #include "engine/core/ScriptCommands.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -258,9 +260,19 @@ std::optional<long long> ParseScriptWhole(const std::string& s, long long lo, lo
 }
 
 std::string ScriptNumberText(double v) {
-    char buf[64];
+    char buf[400];  // the widest fixed-point double is 309 digits and a sign
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     const auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     return ec == std::errc() ? std::string(buf, p) : std::to_string(v);
+#else
+    // A standard library without floating-point to_chars (the WebAssembly build's): the fewest
+    // decimals that read back as the same number.
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    return buf;
+#endif
 }
 
 ScriptParam ScriptParam::Choice(std::vector<std::string> choices, std::string what) {

@@ -58,6 +58,10 @@ void Platform::OpenURL(const std::string& url) {
     openedUrls_.push_back(url);
     Log::Info("open url: " + url);
     if (headless) return;
+    if (openAddress) {
+        openAddress(url);
+        return;
+    }
     // The address is one argv entry: nothing in it can reach a shell.
     std::string prog = "xdg-open";
     std::vector<char*> argv = {prog.data(), const_cast<char*>(url.c_str()), nullptr};

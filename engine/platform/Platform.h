@@ -26,6 +26,9 @@ class Platform {
     static std::string RefusedURL(const std::string& url);
     const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
     bool headless = true;
+    /// How the host opens an address that OpenURL accepted, when it is not the desktop's
+    /// browser (the browser build opens a new tab). Unset: xdg-open.
+    std::function<void(const std::string& url)> openAddress;
 
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }

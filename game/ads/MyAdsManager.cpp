@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,8 +30,18 @@ Handle<MyAdsManager>& InstanceSlot() {
 std::string Number(double v) {
     if (!std::isfinite(v)) return v != v ? "nan" : (v < 0 ? "-inf" : "inf");
     char buf[400];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     return std::string(buf, r.ptr);
+#else
+    // Without floating-point to_chars (the WebAssembly build's library): the fewest decimals
+    // that read back as the same value.
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    return buf;
+#endif
 }
 }  // namespace
 

@@ -100,7 +100,9 @@ bool Serves(Network n, Format f) {
 
 // ---------------------------------------------------------------------------------------------
 
-CallbackThread::CallbackThread() : thread_([this] { Loop(); }) {}
+CallbackThread::CallbackThread(bool ownThread) {
+    if (ownThread) thread_ = std::thread([this] { Loop(); });
+}
 
 CallbackThread::~CallbackThread() {
     Stop();
@@ -109,6 +111,15 @@ CallbackThread::~CallbackThread() {
 void CallbackThread::Run(std::function<void()> fn) {
     if (OnThisThread()) {
         fn();
+        return;
+    }
+    if (!thread_.joinable()) {
+        if (stopping_) return;
+        ++posted_;
+        ++inlineDepth_;
+        fn();
+        --inlineDepth_;
+        ++finished_;
         return;
     }
     std::unique_lock<std::mutex> lock(mutex_);
@@ -120,7 +131,7 @@ void CallbackThread::Run(std::function<void()> fn) {
 }
 
 void CallbackThread::Flush() {
-    if (OnThisThread()) return;
+    if (OnThisThread() || !thread_.joinable()) return;
     std::unique_lock<std::mutex> lock(mutex_);
     const std::uint64_t ticket = posted_;
     done_.wait(lock, [&] { return finished_ >= ticket || stopping_; });

@@ -50,10 +50,21 @@ std::optional<Preset> ParsePreset(const std::string& s);
 /// How a player (or a script) ends a shown full-screen ad.
 enum class Outcome { Complete, Skip, Close, FailShow };
 
-/// A thread that runs callbacks in the order they were handed over. Stop() joins it.
+/// Whether this build has threads. A build without them (the browser's, which would otherwise
+/// need shared memory and a cross-origin-isolated page) runs network A's and consent's callbacks
+/// inline: since every hand-over waits for its callback anyway and the callbacks only post to
+/// the main-thread queue, they keep their order and the frame they land on.
+#ifdef HR_NO_THREADS
+inline constexpr bool kCallbackThreads = false;
+#else
+inline constexpr bool kCallbackThreads = true;
+#endif
+
+/// A thread that runs callbacks in the order they were handed over. Stop() joins it. Made
+/// without a thread of its own, it runs each callback inside Run, on the caller's thread.
 class CallbackThread {
   public:
-    CallbackThread();
+    explicit CallbackThread(bool ownThread = kCallbackThreads);
     ~CallbackThread();
     CallbackThread(const CallbackThread&) = delete;
     CallbackThread& operator=(const CallbackThread&) = delete;
@@ -66,7 +77,10 @@ class CallbackThread {
     /// Waits until everything handed over so far has run.
     void Flush();
     void Stop();
-    bool OnThisThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    /// True inside a callback it runs.
+    bool OnThisThread() const {
+        return thread_.joinable() ? std::this_thread::get_id() == thread_.get_id() : inlineDepth_ > 0;
+    }
 
   private:
     void Loop();
@@ -76,6 +90,7 @@ class CallbackThread {
     std::uint64_t posted_ = 0, finished_ = 0;
     bool stopping_ = false;
     bool synchronous_ = true;
+    int inlineDepth_ = 0;  // callbacks running inline (no thread of its own)
     std::thread thread_;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/Game.h"
+#include "app/NotifyingStore.h"
 #include "engine/core/ScriptCommands.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/Store.h"
@@ -77,6 +78,57 @@ TEST(GameSessionTest, ASecondCopyOnTheSameSaveRefusesToStartAndLeavesTheProgress
     }
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("haulroad: Your progress is in use by another copy"), std::string::npos) << said;
+    fs::remove_all(dir);
+}
+
+// What the browser build relies on: the host's wrapper hears of every write the game was told
+// is saved (a batch once, at its end), and the log and analytics go where the host keeps them,
+// apart from the save.
+TEST(GameSessionTest, AHostsStoreWrapperHearsEveryAcknowledgedWriteAndTracesGoWhereAsked) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("hr_wrapped_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    GameOptions options;
+    options.headless = true;
+    options.savePath = (dir / "save" / "progress.db").string();
+    options.traceDir = (dir / "traces").string();
+    int written = 0;
+    {
+        GameSession session(options);
+        session.SetStoreWrapper([&](std::unique_ptr<KeyValueStore> store) {
+            return std::make_unique<NotifyingStore>(std::move(store), [&] { ++written; });
+        });
+        ASSERT_TRUE(session.Start());
+        KeyValueStore& store = Store::Current();
+        ASSERT_NE(dynamic_cast<NotifyingStore*>(&store), nullptr);
+        const int atStart = written;  // start-up may store a first-run choice
+        store.SetInt("coin", 700);
+        EXPECT_EQ(written, atStart + 1);
+        {
+            StoreBatch batch(store);
+            store.SetInt("coin", 200);
+            {
+                StoreBatch inner(store);
+                store.SetInt("truck1", 1);
+            }
+            EXPECT_EQ(written, atStart + 1) << "nothing is acknowledged before the batch ends";
+        }
+        EXPECT_EQ(written, atStart + 2);
+        { StoreBatch empty(store); }
+        EXPECT_EQ(written, atStart + 2) << "a batch that wrote nothing says nothing";
+        store.DeleteKey("truck1");
+        EXPECT_EQ(written, atStart + 3);
+        EXPECT_EQ(store.GetInt("coin", 0), 200);
+    }
+    EXPECT_TRUE(fs::exists(dir / "traces" / "haulroad.log"));
+    EXPECT_FALSE(fs::exists(dir / "save" / "haulroad.log")) << "the save's folder holds the save only";
+    EXPECT_FALSE(fs::exists(dir / "save" / "analytics.jsonl"));
+    {
+        GameSession again(options);
+        ASSERT_TRUE(again.Start());
+        EXPECT_EQ(Store::Current().GetInt("coin", 0), 200) << "the wrapped store stored";
+        EXPECT_FALSE(Store::Current().HasKey("truck1"));
+    }
     fs::remove_all(dir);
 }
 

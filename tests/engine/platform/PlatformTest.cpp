@@ -120,6 +120,23 @@ TEST_F(PlatformTest, OnlyHttpAndHttpsAddressesAreOpened) {
     EXPECT_EQ(Platform::RefusedURL("HTTPS://example.org/"), "");
 }
 
+// A host with a way of its own (the browser's new tab) gets the accepted addresses instead of
+// xdg-open; refused ones never reach it, and headless runs still only record.
+TEST_F(PlatformTest, AHostsOwnOpenerGetsTheAcceptedAddressesOnly) {
+    FakeOpener opener;
+    Platform& p = Platform::Current();
+    std::vector<std::string> opened;
+    p.openAddress = [&](const std::string& url) { opened.push_back(url); };
+    p.OpenURL("https://example.org/while-headless");
+    p.headless = false;
+    p.OpenURL("https://example.org/privacy");
+    p.OpenURL("javascript:alert(1)");
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/privacy"}));
+    EXPECT_EQ(p.OpenedUrls().size(), 2u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(opener.Out())) << "xdg-open was not started";
+}
+
 TEST_F(PlatformTest, DesktopOpenURLPassesTheAddressAsOneArgumentToNoShell) {
     FakeOpener opener;
     Platform& p = Platform::Current();

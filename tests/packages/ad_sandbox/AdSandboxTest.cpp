@@ -1,7 +1,9 @@
 // The sandbox model: seeded fills that repeat, latency in unscaled time, the callback thread.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SessionContext.h"
@@ -83,6 +85,26 @@ TEST(Sandbox, CallbackThreadRunsOffTheMainThreadAndStopsCleanly) {
     bool late = false;
     t.Run([&] { late = true; });
     EXPECT_FALSE(late) << "nothing runs after Stop";
+}
+
+TEST(Sandbox, CallbackThreadWithoutAThreadRunsEachCallbackInsideRun) {
+    // What a build without threads uses: the same order, each callback done when Run returns.
+    CallbackThread t(false);
+    std::vector<std::string> order;
+    t.Run([&] {
+        order.push_back("first");
+        EXPECT_TRUE(t.OnThisThread());
+        t.Run([&] { order.push_back("nested"); });  // from the callback itself: at once
+        order.push_back("first done");
+    });
+    EXPECT_FALSE(t.OnThisThread());
+    t.SetSynchronous(false);  // nothing to wait for: still done on return
+    t.Run([&] { order.push_back("second"); });
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "nested", "first done", "second"}));
+    t.Flush();
+    t.Stop();
+    t.Run([&] { order.push_back("late"); });
+    EXPECT_EQ(order.size(), 4u) << "nothing runs after Stop";
 }
 
 }  // namespace
