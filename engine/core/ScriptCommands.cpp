@@ -1,9 +1,8 @@
 #include "engine/core/ScriptCommands.h"
 
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
